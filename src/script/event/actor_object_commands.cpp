@@ -24,6 +24,7 @@
 #include "script/event/command_operands.h"
 #include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
+#include "storage/file_util.h"
 #include "storage/text_line_tables.h"
 
 namespace ember {
@@ -582,14 +583,17 @@ void PlaceObject(EventScriptEngine& engine) {
     if (parts.size() < 4) {
         throw DataError("PlaceObject needs an object number, a column, a row and a facing");
     }
-    const int index = engine.ResolveObjectNumber(FieldObjectScriptRunner::ParseIntArg(parts[0]));
+    // Each part is decimal or hexadecimal after a dollar; one that is neither makes the line malformed.
+    const int index = engine.ResolveObjectNumber(FileUtil::ParseInt(parts[0]));
+    const int column = FileUtil::ParseInt(parts[1]);
+    const int row = FileUtil::ParseInt(parts[2]);
+    const int facing = FileUtil::ParseInt(parts[3]);
     CharacterSprite* object = ObjectAt(index);
     if (object == nullptr) {
         return;
     }
-    object->SetTilePosition(FieldObjectScriptRunner::ParseIntArg(parts[1]),
-                            FieldObjectScriptRunner::ParseIntArg(parts[2]));
-    object->SetFacing(FieldObjectScriptRunner::ParseIntArg(parts[3]));
+    object->SetTilePosition(column, row);
+    object->SetFacing(facing);
 }
 
 /// The figure of object number work value 0 shows as a white silhouette; the flagged form also moves during events

@@ -341,6 +341,37 @@ TEST_F(EventTest, MembersValuesAreReadChangedAndCompared) {
     EXPECT_EQ(Work(0), 2) << "the slot of the most charming companion, never the leader's";
 }
 
+TEST_F(EventTest, PlaceObjectReadsItsNumbersInDecimalOrInHexadecimalAfterADollar) {
+    struct Case {
+        std::string_view parts;
+        bool placed;  ///< Otherwise the line is malformed and nobody moves.
+    };
+    const Case cases[] = {
+        {"1,12,30,3", true},   {"$01,$0c,$1e,$03", true}, {"$1,12,$1E,3", true},
+        {"1,12x,30,3", false}, {"$G1,12,30,3", false},    {"1,12,30,east", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parts);
+        LoadScripts("place|PlaceObject " + std::string(c.parts) + "\n|SetWork $01$01\n|end\n");
+        FieldManager& field = GameMain::Field();
+        while (field.GetFieldObjectCount() > 1) {
+            field.RemoveFieldObject(field.GetFieldObjectCount() - 1);
+        }
+        CharacterSprite& first = field.AddFieldObject(53, 5, 5);
+        CharacterSprite& second = field.AddFieldObject(53, 6, 6);
+        first.SetFacing(Facing::kDown);
+        second.SetFacing(Facing::kDown);
+        Engine().Tables().WorkValues()[1] = 0;
+        Start("place");
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(Work(1), 1) << "the script goes on";
+        // Object number 1 is the map's second figure.
+        EXPECT_EQ(std::pair(first._tileX, first._tileY), std::pair(5, 5));
+        EXPECT_EQ(std::pair(second._tileX, second._tileY), c.placed ? std::pair(12, 30) : std::pair(6, 6));
+        EXPECT_EQ(second._facing, c.placed ? Facing::kRight : Facing::kDown);
+    }
+}
+
 TEST_F(EventTest, ACharactersValueAndAPartySlotAreReadInDecimalOrInHexadecimalAfterADollar) {
     struct Case {
         std::string_view number;
