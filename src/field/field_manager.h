@@ -233,6 +233,8 @@ public:
     bool RunPendingTrigger();
     bool TriggerObject(CharacterSprite& object, bool byLanding);
     bool CheckAhead(CharacterSprite& object);
+    /// The figure that a check from `object` reaches one tile past the empty tile (x, y) ahead of it.
+    CharacterSprite* FindFigureBeyond(const CharacterSprite& object, int x, int y);
     void CheckBlockedTouch(CharacterSprite& object);
     void OpenContainer(int x, int y);
     static void SetEventArgumentBytes(int n);

@@ -419,13 +419,30 @@ bool FieldManager::CheckAhead(CharacterSprite& object) {
     }
     CharacterSprite* other = FindObjectAt(object, x, y);
     if (other == nullptr) {
-        return CheckEventCell(object, x, y);
+        if (CheckEventCell(object, x, y)) {
+            return true;
+        }
+        other = FindFigureBeyond(object, x, y);
+        if (other == nullptr) {
+            return false;
+        }
     }
     if (other->_graphic == kReachOnlyGraphic && other->HasAttributeClass4() && !CanEnter(object, x, y, false)) {
         return false;
     }
     TriggerObject(*other, false);
     return true;
+}
+
+CharacterSprite* FieldManager::FindFigureBeyond(const CharacterSprite& object, int x, int y) {
+    // Figures are drawn about two tiles wide and stop where their drawings touch, so one that stands a tile off shows
+    // a gap no wider than a step between the two: facing it there, the check reaches across the gap, unless
+    // something solid fills it.
+    if (object._footprintHalfWidth <= 0 || !CanEnter(object, x, y, false)) {
+        return nullptr;
+    }
+    CharacterSprite* other = FindObjectAt(object, x + (x - object._tileX), y + (y - object._tileY));
+    return other != nullptr && other->_footprintHalfWidth > 0 ? other : nullptr;
 }
 
 void FieldManager::CheckBlockedTouch(CharacterSprite& object) {

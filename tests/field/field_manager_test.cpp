@@ -1016,6 +1016,30 @@ TEST_F(FieldTest, AFiguresBodyStopsTheLeaderWhereTheyMeetAndFacingItThereTalksTo
     }
 }
 
+TEST_F(FieldTest, FacingAFigureAcrossAStepsGapTalksToItUnlessSomethingSolidFillsTheGap) {
+    // Hollis on (40, 25): the leader stops where the drawings touch; one tile further off a step's gap shows between
+    // them, and facing her there talks to her as well; two tiles off, or with a wall in the gap, it does not.
+    struct Place {
+        int x, y, facing;
+        bool walled, talks;
+    };
+    for (const Place& place : {Place{37, 25, Facing::kRight, false, true}, Place{40, 21, Facing::kDown, false, true},
+                               Place{40, 29, Facing::kUp, false, true}, Place{36, 25, Facing::kRight, false, false},
+                               Place{40, 30, Facing::kUp, false, false}, Place{37, 25, Facing::kRight, true, false}}) {
+        EnterMap("village", place.x, place.y, place.facing);
+        PutLeader(place.x, place.y, place.facing);
+        const int gapX = FieldManager::GetAheadX(Leader(), 1);
+        const int gapY = FieldManager::GetAheadY(Leader(), 1);
+        std::uint16_t& type = Field().GetTileMap().flagsLayer.at(gapY * Field().GetTileMap().gridColumns + gapX);
+        if (place.walled) {
+            type = kWallType;
+        }
+        EXPECT_EQ(Field().CheckAhead(Leader()), place.talks) << place.x << "," << place.y;
+        EXPECT_EQ(GameMain::IsEventRunning(), place.talks) << place.x << "," << place.y;
+        GameMain::Events().EndEvent();
+    }
+}
+
 TEST_F(FieldTest, TouchingAnEnemyFlashesForElevenUpdatesAndStartsTheBattle) {
     EnterMap("road", 49, 29, Facing::kRight);
     GameState::EncounterValue5 = 7;  // left by a script's battle set-up before
