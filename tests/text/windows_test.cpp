@@ -459,9 +459,9 @@ TEST_P(WindowLooks, TheBattlePageHasItsTitlesPointsAndButtons) {
     back.MoveToRow(0);
     back.SetVisible(true);
     buttons.Load();
-    EXPECT_LT(InputManager::FindButtonAt({112, 236}), 0) << "a hidden button cannot be touched";
+    EXPECT_LT(InputManager::FindButtonAt({158, 72}), 0) << "a hidden button cannot be touched";
     buttons.SetAllEnabled(true);
-    EXPECT_GE(InputManager::FindButtonAt({112, 236}), 0);
+    EXPECT_GE(InputManager::FindButtonAt({158, 72}), 0);
     heading.Create();
     heading.SetTitleKind(TitleKind::ItemPage);
 
@@ -477,8 +477,8 @@ TEST_P(WindowLooks, TheBattlePageHasItsTitlesPointsAndButtons) {
 }
 
 TEST_F(Windows, ThePageButtonsSwitchAsTwoAndOneAndTheLeaveButtonStaysAwayWithoutTouchControls) {
-    const engine::Vec2 previous{112, 236};
-    const engine::Vec2 next{648, 236};
+    const engine::Vec2 previous{158, 72};
+    const engine::Vec2 next{530, 72};
     const engine::Vec2 scroll{560, 378};
     const auto touchable = [](engine::Vec2 point) { return InputManager::FindButtonAt(point) >= 0; };
     MenuPageButtons buttons;

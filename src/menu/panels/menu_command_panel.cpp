@@ -108,12 +108,14 @@ void MenuCommandPanel::Layout(int bits) {
         {kSecondRowX, secondRow},
     }};
     if (_battleColumn) {
-        // The first of the three on top, the middle one where the row stood and the last beside the help line,
-        // below the place of a member who stands back from the line.
+        // The first two in the top corner, above the members' column and beside the points, and the last beside
+        // the help line, below the place of a member who stands back from the line: none of them over a member's
+        // figure or numbers, however many stand.
         const float x = edge - kColumnMargin;
         const float pitch = height + kColumnGap;
-        places[3] = {x, secondRow + pitch};
-        places[4] = {x, secondRow};
+        const float top = 270.0f - kColumnMargin - height * 0.5f;
+        places[3] = {x, top};
+        places[4] = {x, top - pitch};
         places[5] = {x, secondRow - pitch};
     }
     for (int button = 0; button < kButtonCount; ++button) {

@@ -22,11 +22,13 @@
 #include "menu/command/menu_touch_areas.h"
 #include "menu/command/status_pages_parts.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_grid_panel.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
 #include "storage/named_tables.h"
 #include "support/command_drill_test.h"
+#include "text/panels/menu_page_buttons.h"
 
 namespace ember::test {
 namespace {
@@ -210,6 +212,34 @@ TEST_F(BattleCommandMenuWalkTest, TakingBackTheFirstMembersCommandStandsEverySta
     EXPECT_EQ(stage._unitStates.at(static_cast<std::size_t>(asked)), stage_poses::kReady);
     EXPECT_EQ(stage._unitStates.at(3), stage_poses::kFallen);
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleCommandMenuWalkTest, TheOnScreenButtonsStandClearOfEveryMembersFigureAndNumbers) {
+    GameMain::Options().SetFlag(0);
+    WaitForPage(Page::PartyCommand);
+    RunFrames(5);
+    const SceneStage& stage = const_cast<SceneScriptPlayer&>(GameMain::Preset().Stage()).Stage();
+    std::vector<std::string_view> buttons{MenuPageButtons::kPreviousName, MenuPageButtons::kNextName};
+    for (int button = BattleCommandMenu::kStatusButton; button < MenuCommandPanel::kButtonCount; ++button) {
+        buttons.push_back(MenuCommandPanel::ButtonNames.at(static_cast<std::size_t>(button)));
+    }
+    int shown = 0;
+    for (const std::string_view name : buttons) {
+        const engine::Rect area = InputManager::GetButtonRect(name);
+        if (area.width <= 0) {
+            continue;
+        }
+        ++shown;
+        for (int slot = 0; slot < 5; ++slot) {
+            const engine::Vec2 figure = stage._slotPositions.at(static_cast<std::size_t>(slot));
+            // The figure, and its two lines of numbers and their captions to its right.
+            const engine::Rect member{figure.x - 20.0f, figure.y - 50.0f, 225.0f, 55.0f};
+            const bool apart = area.x >= member.x + member.width || member.x >= area.x + area.width ||
+                               area.y >= member.y + member.height || member.y >= area.y + area.height;
+            EXPECT_TRUE(apart) << name << " over the member in place " << slot << " at " << figure.x << "," << figure.y;
+        }
+    }
+    EXPECT_GE(shown, 3) << "both page buttons and the status button";
 }
 
 TEST_F(BattleCommandMenuWalkTest, AfterAKeyMovedToStartingOverItsAnswerTakesTwoTouches) {
