@@ -9,6 +9,8 @@
 #include "script/scene/effects/effect_sprites.h"
 #include "script/scene/effects/sprite_effect_player.h"
 #include "script/scene/effects/step_in_sequences.h"
+#include "sound/audio_manager.h"
+#include "sound/sound_names.h"
 #include "stage_test.h"
 
 namespace ember::test {
@@ -215,6 +217,26 @@ TEST_F(SpriteEffectsTest, TheStepInSequencesLaunchOnTheirFramesAndHopHome) {
         EXPECT_TRUE(sequence.IsDone());
     }
     EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(SpriteEffectsTest, APlainVolleysFirstShotSoundsInItsFirstFrameOfFlightAfterItsLaunch) {
+    const std::string launchSound = SoundNames::SeFullName(AudioManager::MakeSoundName(0, 68));
+    VolleySequence sequence(Player(), Volley(1));
+    int launched = -1;
+    int sounded = -1;
+    for (int frame = 0; frame < 200 && sounded < 0; ++frame) {
+        Frame([&] {
+            sequence.Update();
+            if (AudioManager::WasSeStarted(launchSound)) {
+                sounded = frame;
+            }
+        });
+        if (launched < 0 && sequence.Shot(0) && sequence.Shot(0)->IsStarted()) {
+            launched = frame;
+        }
+    }
+    ASSERT_GE(launched, 0);
+    EXPECT_EQ(sounded, launched + 1) << "a shot begins to age in the frame after its launch";
 }
 
 TEST_F(SpriteEffectsTest, InTheBattlesThatSkipTheirScenesTheActorStaysWhileTheShotsFly) {

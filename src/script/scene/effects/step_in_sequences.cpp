@@ -451,7 +451,11 @@ void VolleySequence::Fire() {
                 continue;
             }
             shot->Launch();
-        } else if (shot->IsOffScreen()) {
+            // A shot ages from the frame after its launch, as the landing volley's do.
+            Fly(i);
+            continue;
+        }
+        if (shot->IsOffScreen()) {
             shot.reset();
             continue;
         }
