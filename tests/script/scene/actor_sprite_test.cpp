@@ -312,8 +312,10 @@ TEST_F(ActorSpriteTest, AReachSpansTheWayToTheTargetAndTheActorAsItsOwnTargetGet
     engine::Vec3 scale{};
     float angle = 0;
     engine::Vec2 origin{};
+    int queue = 0;
     passes = RunAlone("ActorSpriteReach", "2", [&](int pass) {
         if (pass == 1) {
+            queue = Stage().Slot(0)->Model().GetRenderQueue();
             scale = Stage().Slot(0)->GetScale();
             angle = Stage().Slot(0)->Model().GetRotation();
             origin = At(0);
@@ -329,6 +331,7 @@ TEST_F(ActorSpriteTest, AReachSpansTheWayToTheTargetAndTheActorAsItsOwnTargetGet
     const engine::Vec2 to = Stage().GetPosition(anchor, false, false);
     const float length = std::hypot(to.x - from.x, to.y - from.y);
     EXPECT_EQ(origin, from);
+    EXPECT_EQ(queue, 5000) << "the ray is drawn among the effects";
     EXPECT_FLOAT_EQ(scale.x, length / 322);
     EXPECT_FLOAT_EQ(scale.y, 0.9F);
     EXPECT_FLOAT_EQ(angle, std::atan2(from.y - to.y, to.x - from.x) * 180 / std::numbers::pi_v<float>);

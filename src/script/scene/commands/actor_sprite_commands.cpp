@@ -530,9 +530,9 @@ void ActorSpriteCommands::StartReach(const CommandArgs& args) {
         to.x + (target < SceneStage::kSideSlots ? static_cast<float>(stage.GetSlotDimension(target, 2, false)) : 0.0F);
     const bool self = actor == target;
     DisplayObject& sprite = stage.PutSlot(0);
+    // The ray keeps a new model's own draw order, among the effects.
     if (sprite.CreateModel(SceneModelPath(self ? kSelfReachModels[number] : kReachModels[number]), true)) {
         sprite.SetVisible(true);
-        sprite.SetRenderQueue(kAboveUnitsQueue);
         sprite.SetPosition(from.x, from.y);
         sprite.SetLoop(false);
         sprite.PlayAnimation(0);
