@@ -99,6 +99,10 @@ struct EntryActions {
     static std::function<void()> Sound(int category, int number) {
         return [category, number] { PlayEntrySound(category, number); };
     }
+    /// A sound of category 0 at a pan from -1 (left) to 1 (right).
+    static std::function<void()> PannedSound(int number, float pan) {
+        return [number, pan] { AudioManager::PlaySeWithPan(AudioManager::MakeSoundName(0, number), pan); };
+    }
     std::function<void()> Shake(int jitter, int count, int minX, int maxX, int minY, int maxY) const {
         return [self = *this, jitter, count, minX, maxX, minY, maxY] {
             self.stage._modelJitters.at(static_cast<std::size_t>(jitter)).Start(count, minX, maxX, minY, maxY);
@@ -356,11 +360,12 @@ Vec2 ModelEntry13(const EntryPlan& plan) {
 Vec2 ModelEntry14(const EntryPlan& plan) {
     const Vec2 start = plan.home + Vec2{-1440, 0};
     EntryTrack track(plan.tween, start, 10);
-    // Each hop sounds as the enemy lands.
+    // The steps sound from the left and come to the middle as the enemy lands.
     for (int hop = 0; hop < 8; ++hop) {
         const Vec2 from = start + Vec2{180.0F * static_cast<float>(hop), 0};
+        const float pan = -0.4375F + 0.0625F * static_cast<float>(hop);
         track.Move(12, 0, from, from + Vec2{180, 0}, {0, -67.5F}, {0, 67.5F})
-            .AddFrameEvent(12, EntryActions::Sound(0, 94));
+            .AddFrameEvent(12, EntryActions::PannedSound(94, pan));
     }
     return start;
 }

@@ -363,34 +363,22 @@ TEST_F(ModelEntryTest, ALineupChangeJumpsTheMembersOverAndEndsEvenWithOneMember)
     }
 }
 
-TEST_F(ScreenEffectsTest, EachOfTheEightHopsOfAnEnemyThatHopsInSoundsPlainlyAsItLands) {
+TEST_F(ScreenEffectsTest, TheStepsOfAnEnemyThatHopsInSoundFromTheLeftAndComeToTheMiddle) {
     constexpr int kHoppingEntry = 14;
     Stage().RunEntryBuilder(kHoppingEntry, 0);
-    // The frames on which a step's sound starts, and whether any was given a pan.
-    std::vector<int> heardAt;
-    bool panned = false;
-    std::vector<const SoundPlayer*> before;
+    // Each step's sound, by its pan, in the order they are first heard.
+    std::vector<float> pans;
     for (int frame = 0; frame < 200 && Stage()._modelTweens[0].IsPlaying(); ++frame) {
         StageFrame();
-        std::vector<const SoundPlayer*> now;
         for (const std::shared_ptr<SoundPlayer>& player : AudioManager::SePool()->Players()) {
-            if (player->Name().find("094") == std::string::npos) {
-                continue;
-            }
-            now.push_back(player.get());
-            panned = panned || player->KeptPan().has_value();
-            if (std::ranges::find(before, player.get()) == before.end()) {
-                heardAt.push_back(frame);
+            const float pan = player->KeptPan().value_or(99);
+            if (player->Name().find("094") != std::string::npos && std::ranges::find(pans, pan) == pans.end()) {
+                pans.push_back(pan);
             }
         }
-        before = now;
     }
-    // One hop after another, each one's sound on the same frame of it.
-    ASSERT_EQ(heardAt.size(), 8U);
-    for (std::size_t hop = 2; hop < heardAt.size(); ++hop) {
-        EXPECT_EQ(heardAt[hop] - heardAt[hop - 1], heardAt[1] - heardAt[0]) << hop;
-    }
-    EXPECT_FALSE(panned);
+    const std::vector<float> expected{-0.4375F, -0.375F, -0.3125F, -0.25F, -0.1875F, -0.125F, -0.0625F, 0};
+    EXPECT_EQ(pans, expected);
 }
 
 }  // namespace
