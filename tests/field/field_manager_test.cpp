@@ -281,7 +281,9 @@ TEST_F(FieldTest, StandingFiguresKeepTheirPlaceOnTheGroundWhileTheCameraFollows)
             RunFrames(1);
             for (int i = 1; i < Field().GetFieldObjectCount(); ++i) {
                 const CharacterSprite& figure = *Field().GetFieldObject(i);
-                if (!figure._moving && figure.IsOnTile() && !figure._suspended) {
+                // A figure that draws nothing, as a signpost's, has no place on the screen to keep.
+                if (!figure._moving && figure.IsOnTile() && !figure._suspended &&
+                    figure._graphic != CharacterSprite::kInvisibleGraphic) {
                     EXPECT_EQ(onGround(figure), places[i])
                         << walk.keys.back() << ", frame " << frame << ", figure " << i;
                 }
@@ -1018,14 +1020,15 @@ TEST_F(FieldTest, AFiguresBodyStopsTheLeaderWhereTheyMeetAndFacingItThereTalksTo
 
 TEST_F(FieldTest, FacingAFigureAcrossAStepsGapTalksToItUnlessSomethingSolidFillsTheGap) {
     // Hollis on (40, 25): the leader stops where the drawings touch; one tile further off a step's gap shows between
-    // them, and facing her there talks to her as well; two tiles off, or with a wall in the gap, it does not.
+    // them, and facing her there talks to her as well; two tiles off, across the well below her, or with a wall in
+    // the gap, it does not.
     struct Place {
         int x, y, facing;
         bool walled, talks;
     };
     for (const Place& place : {Place{37, 25, Facing::kRight, false, true}, Place{40, 21, Facing::kDown, false, true},
-                               Place{40, 29, Facing::kUp, false, true}, Place{36, 25, Facing::kRight, false, false},
-                               Place{40, 30, Facing::kUp, false, false}, Place{37, 25, Facing::kRight, true, false}}) {
+                               Place{43, 25, Facing::kLeft, false, true}, Place{36, 25, Facing::kRight, false, false},
+                               Place{40, 29, Facing::kUp, false, false}, Place{37, 25, Facing::kRight, true, false}}) {
         EnterMap("village", place.x, place.y, place.facing);
         PutLeader(place.x, place.y, place.facing);
         const int gapX = FieldManager::GetAheadX(Leader(), 1);

@@ -28,7 +28,7 @@ protected:
         EnterVillage();
     }
 
-    void EnterVillage() { EnterMap("village", 40, 28); }
+    void EnterVillage() { EnterMap("village", 37, 25); }
 
     void EnterMap(const char* name, int x, int y) {
         GameMain::SetState(MainState::Field);
