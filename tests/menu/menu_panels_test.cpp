@@ -3,9 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/game_main.h"
+#include "engine/graphics/texture.h"
 #include "menu/panels/menu_five_panel.h"
+#include "menu/panels/menu_list_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "support/game_test.h"
+#include "text/sources/picture_paths.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
 
@@ -116,6 +120,40 @@ TEST_F(Panels, ACopyLeftWhiteGlowsAsLightOrAsDarkAsTheTextBeneathItAndOneGivenAC
         panel.Update();
         EXPECT_EQ(text > 0.5f, lightness(panel.GetEntry(0)->GetColor()) > 0.5f) << c.what;
     }
+}
+
+/// A caption takes the picture of the language in use and keeps the size that its screen gave it.
+TEST_F(Panels, ACaptionTakesItsPictureWithoutTakingThePicturesSize) {
+    const int language = GameMain::Language();
+    MenuListPanel panel;
+    for (const int shown : {LanguageSetting::kJapanese, LanguageSetting::kEnglish}) {
+        GameMain::SetLanguage(shown);
+        // A smaller picture than any caption, placed and stretched as a prefab might.
+        const auto caption = std::make_shared<UiSprite>(MenuPicturePath("formation_mark_up1"), "Caption");
+        caption->SetPosition(12, 34);
+        caption->SetScale(2, 1);
+        const float width = caption->GetWidth();
+        const float height = caption->GetHeight();
+        const engine::TextureHandle before = caption->GetTexture();
+
+        panel.SetEntry(caption, 2, 2);
+        ASSERT_NE(caption->GetTexture(), nullptr);
+        EXPECT_NE(caption->GetTexture(), before) << shown;
+        EXPECT_EQ(caption->GetTexture()->GetName(), MenuListPanel::GetCaptionName(2)) << shown;
+        ASSERT_NE(static_cast<float>(caption->GetTexture()->GetWidth()), width / 2) << "a picture of another size";
+        EXPECT_FLOAT_EQ(caption->GetWidth(), width) << shown;
+        EXPECT_FLOAT_EQ(caption->GetHeight(), height) << shown;
+        EXPECT_FLOAT_EQ(caption->GetLocalPosition().x, 12) << "placement 2 leaves it where it stood";
+        EXPECT_FLOAT_EQ(caption->GetLocalPosition().y, 34);
+
+        panel.SetEntry(caption, 2, 1);
+        EXPECT_FLOAT_EQ(caption->GetLocalPosition().x, 0);
+        EXPECT_FLOAT_EQ(caption->GetLocalPosition().y, MenuListPanel::kY);
+        panel.SetEntry(caption, 2, 0);
+        EXPECT_FLOAT_EQ(caption->GetLocalPosition().x, MenuListPanel::kLeftX);
+        EXPECT_FLOAT_EQ(caption->GetWidth(), width) << shown;
+    }
+    GameMain::SetLanguage(language);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ void MenuListPanel::SetEntry(const std::shared_ptr<UiWidget>& widget, int index,
     }
     const int language = GameMain::Language();
     if (language == LanguageSetting::kJapanese || language == LanguageSetting::kEnglish) {
-        sprite->SetTextureFromCache(LocalizedPicturePath(GetCaptionName(index), language), true);
+        sprite->SetTextureFromCache(LocalizedPicturePath(GetCaptionName(index), language), false);
     }
     if (value == 0) {
         sprite->SetLocalPosition(kLeftX, kY, kZ);
