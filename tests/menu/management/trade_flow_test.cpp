@@ -391,6 +391,56 @@ TEST_F(TradeFlow, TheHoldingsListSealsWhatChangedHandsAndTakesNoCloseKey) {
     }
 }
 
+TEST_F(TradeFlow, AGuildsMembersSealTheMemberThatChangedHandsAndWriteThePurseClearOfItsCaption) {
+    // Guild 0 gathers four of the trader's holdings, and the trader has it.
+    ManagementData tables = test::MakeManagementTables();
+    tables.groups[0].members = {1, 2, 4, 5, 0, 0, 0, 0, 0};
+    ManagementGameTables::Use(std::move(tables));
+    GameMain::Progress()._itemFlags[0] = true;
+    auto* match = ReachTheBoardsCommands();
+    ASSERT_NE(match, nullptr);
+    const ManagementGame::List members = ManagementGame::BuildGroupList(MatchSide::Player, 0, false);
+    ASSERT_EQ(members, (ManagementGame::List{0, 1, 3, 4}));
+    // The second member has changed hands; three still stand, so the guild may still be called on.
+    const int place = ManagementGame::GetPlayerSlot().at(static_cast<std::size_t>(members[1]));
+    ManagementGame::GetPlayerStatus().at(static_cast<std::size_t>(place)) = ManagementGame::kTakenStatus;
+    PressKey("Down");
+    PressKey("Return");  // The guilds.
+    auto* guilds = Top<MatchListScreen>(TradeScreenId::kGuilds);
+    ASSERT_NE(guilds, nullptr);
+    ASSERT_EQ(guilds->GetChosenGroup(), 0);
+    // Both screens write the purse after its caption, clear of it.
+    const auto purseStandsClear = [](const MenuScreen& shown) {
+        const auto caption = shown.FindChild<UiLabel>("msg_system_1362_MoneyCaption");
+        const auto money = shown.FindChild<UiLabel>("msg_system_none_Money");
+        ASSERT_NE(caption, nullptr);
+        ASSERT_NE(money, nullptr);
+        const auto extent = [](const UiLabel& label) {
+            const float width = label.MeasureWidth() * label.GetLocalScale().x;
+            const float box = label.GetWidth();
+            const float middle = label.GetLocalPosition().x;
+            const float start = label.GetAlignment() == TextAlign::Left    ? middle - box / 2
+                                : label.GetAlignment() == TextAlign::Right ? middle + box / 2 - width
+                                                                           : middle - width / 2;
+            return std::pair(start, start + width);
+        };
+        EXPECT_LT(extent(*caption).second, extent(*money).first) << money->GetText();
+    };
+    purseStandsClear(*guilds);
+    PressKey("Return");
+    auto* screen = Top<ManagementGameScreen79>(TradeScreenId::kGuildMembers, 60);
+    ASSERT_NE(screen, nullptr);
+    RunFrames(1);
+    purseStandsClear(*screen);
+    const auto sealed = [screen](int row) {
+        const auto mark = screen->FindChildWidget(fmt::format("pic_trade_mark_done_{}", row));
+        return mark != nullptr && mark->IsVisible();
+    };
+    for (int row = 1; row <= 10; ++row) {
+        EXPECT_EQ(sealed(row), row == 2) << "row " << row;
+    }
+}
+
 TEST_F(TradeFlow, BackFromTheQuestionOfWithdrawingTheBoardsCursorStandsWhereItStood) {
     auto* match = ReachTheBoardsCommands();
     ASSERT_NE(match, nullptr);

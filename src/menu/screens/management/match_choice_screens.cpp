@@ -393,6 +393,7 @@ void ManagementGameScreen79::OnOpen() {
     SetMessage(kTitle, MessageCategory::TradeGroup, _group + 1);
     const std::int64_t value = _group >= 0 ? ManagementGame::GetGroupPledgeValue(MatchSide::Player, _group) : 0;
     SetAmount(kDetail, value / 10'000 * 10'000);
+    PutCaptionBefore(kMoneyCaption, kMoney);
     ShowMoney();
     ShowRows();
     // The guild is called on as a whole, so the cursor stands at its name.
@@ -404,10 +405,12 @@ void ManagementGameScreen79::ShowRows() {
     for (int row = 0; row < kListRows; ++row) {
         const bool shown = row < std::ssize(_members);
         Show(RowName(row), shown);
+        const int status =
+            shown ? ManagementGame::GetHoldingStatus(MatchSide::Player, _members[static_cast<std::size_t>(row)]) : 0;
+        Show(DoneMarkName(row), shown && status >= kTaken);
         if (shown) {
-            const int entry = _members[static_cast<std::size_t>(row)];
-            SetMessage(RowName(row), MessageCategory::TradeEntry, entry + 1);
-            ShowStatusColour(RowName(row), ManagementGame::GetHoldingStatus(MatchSide::Player, entry));
+            SetMessage(RowName(row), MessageCategory::TradeEntry, _members[static_cast<std::size_t>(row)] + 1);
+            ShowStatusColour(RowName(row), status);
         }
     }
 }
