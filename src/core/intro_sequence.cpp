@@ -115,8 +115,9 @@ bool IntroSequence::Step() {
     return false;
 }
 
+/// Held, not newly pressed: a key kept down through the first logo's cut also leaves the second once it is shown.
 bool IntroSequence::IsSkipInput() {
-    return InputManager::IsAnyTouchReleased() || InputManager::IsButtonNewlyPressed(kSkipCommands);
+    return InputManager::IsAnyTouchReleased() || InputManager::IsButtonPressed(kSkipCommands);
 }
 
 void IntroSequence::RunStage() {

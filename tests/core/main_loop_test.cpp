@@ -9,6 +9,7 @@
 #include "core/variable_id.h"
 #include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
+#include "engine/input/injected_input.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/system_language.h"
 #include "field/tilemap/tile_map.h"
@@ -94,6 +95,17 @@ TEST_F(MainLoop, ATapCutsTheFirstLogoShortAndLeavesTheSecondForTheTitle) {
     EXPECT_EQ(GameMain::State(), MainState::Intro);
     Click(480, 300);
     EXPECT_TRUE(RunUntil(MainState::Title, 3));
+}
+
+TEST_F(MainLoop, AConfirmHeldFromTheFirstLogoCutsItShortAndLeavesTheSecondOnceItIsShown) {
+    Boot();
+    RunToNextLogo();
+    engine::InjectedInput::SetKey("Return", true);
+    ASSERT_TRUE(RunUntil([] { return ScreenManager::FadeMode == Fade::In && !ScreenManager::IsFadeDone(); }, 2));
+    ASSERT_TRUE(RunUntil(IsLogoShowing));
+    EXPECT_EQ(GameMain::State(), MainState::Intro) << "the second logo fades in whole under the held key";
+    EXPECT_TRUE(RunUntil(MainState::Title, 3));
+    engine::InjectedInput::SetKey("Return", false);
 }
 
 TEST_F(MainLoop, TheJapaneseNoticeWaitsForThePlayerAtTheFirstLaunchOnly) {
