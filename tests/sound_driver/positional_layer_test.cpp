@@ -16,6 +16,8 @@ using Lay::SoundObjectKind;
 using Lay::SOUNDOBJECTPARAM;
 
 constexpr std::uint8_t kRestartInRange = 1 << 2;
+/// The length that the positional sound's record gives, in seconds.
+constexpr float kPositionalLength = 0.1f;
 
 /// A looping tone whose record says how far it carries, as a bank's positional sound would.
 std::vector<std::uint8_t> PositionalBank(float maxDistance, float minDistance, std::uint8_t soundFlags = 0,
@@ -28,6 +30,7 @@ std::vector<std::uint8_t> PositionalBank(float maxDistance, float minDistance, s
     record.param21 = 255;  // No curve.
     record.soundFlags = soundFlags;
     record.param48 = doppler;
+    record.playLength = kPositionalLength;
     return WriteBank(bank);
 }
 
@@ -144,6 +147,9 @@ TEST_F(PositionalLayer, ADistanceOfOneSixAndTwelveGivesFullHalfAndNoVolumeAndThe
         } else {
             EXPECT_EQ(panned, ZOHT_REFUSED) << "no sound out of range";
         }
+        float length = -1.0f;
+        EXPECT_EQ(zohtSoundGetPlayLength(object, &length), ZOHT_OK) << "the source's record, sound or none";
+        EXPECT_EQ(length, kPositionalLength);
         // The object goes once its sound has gone.
         zohtSoundStop(object, 0.0f);
         int ticks = 0;

@@ -231,8 +231,15 @@ ZohtHandle SoundController::GetParentBankHandle() const {
 
 ZohtStatus SoundController::GetPlayLength(float& seconds) const {
     if (IsPositional(_handle)) {
-        return ReadPositionalSound(_handle, seconds, 0.0f,
-                                   [](const SoundController& sound, float& out) { return sound.GetPlayLength(out); });
+        // The length stands in the source's record, so an object out of range, with no sound yet, still knows it.
+        return ReadPositional(_handle, seconds, 0.0f, [](const Lay::SoundSourceObject& object, float& out) {
+            SOUNDPARAMETERS parameters;
+            const ZohtStatus status = object.GetSourceParameters(parameters);
+            if (status == ZOHT_OK) {
+                out = parameters.record.playLength;
+            }
+            return status;
+        });
     }
     return Query(kAllKinds, seconds, 0.0f,
                  [](const SoundBase& sound) { return sound.GetSoundInterface().GetPlayLength(); });
