@@ -239,7 +239,7 @@ TEST(StreamingBank, AReadOvertakenByASeekIsDropped) {
     const TransferUnits units;
     std::unique_ptr<Driver::Transfer> transfer = Driver::Transfer::CreateStreamed(material, stream);
     ASSERT_NE(transfer, nullptr);
-    ASSERT_TRUE(transfer->Seek(0));
+    ASSERT_TRUE(transfer->Seek(0, false));
     // Empty the ring, so that the next invocation reads.
     while (stream.GetFillRate() > 0.25f) {
         transfer->OnBufferPlayed(transfer->NextBuffer(false).context);
@@ -269,7 +269,7 @@ TEST(StreamingBank, AReaderWaitsWhileTheRingIsMoreThanHalfFullAndAStallGivesSile
     std::unique_ptr<Driver::Transfer> transfer = Driver::Transfer::CreateStreamed(material, stream);
     ASSERT_NE(transfer, nullptr);
     EXPECT_EQ(hand.bank.OpenTransfer(material), nullptr) << "a second voice on the same stream";
-    ASSERT_TRUE(transfer->Seek(0));
+    ASSERT_TRUE(transfer->Seek(0, false));
 
     // The voice takes a third of the ring and plays it: the reader is asked, and reads nothing.
     std::vector<std::int16_t> heard;
@@ -694,29 +694,57 @@ TEST_F(StreamedMusic, AStreamedMusicSoundsAsItDoesFromMemoryAndChangesSectionOnT
     EXPECT_EQ(zohtBankDestroy(streamed, false), ZOHT_OK);
 }
 
-TEST_F(StreamedMusic, AStreamedLayerThatIsNotToLoopPlaysOnPastItsLoopEndAsFromMemory) {
+TEST_F(StreamedMusic, ALayerThatIsNotToLoopPlaysOnPastItsLoopEndFromAStreamAsFromMemoryAndFromWhereItStarts) {
     // A layer played once whose material marks a loop over its first half bar: kept from looping, it goes on into the
-    // other tone of its second half, from a stream as from memory.
+    // other tone of its second half, from a stream as from memory, whatever the codec. Each ring is too small to
+    // have read up to the loop's end before the layer starts, when the stream would keep to the loop it was given.
     std::vector<std::int16_t> once = Cosine(kBar / 2);
     const std::vector<std::int16_t> tail = Cosine(kBar / 2, 1, 750.0);
     once.insert(once.end(), tail.begin(), tail.end());
-    MusicBankContents contents = MusicBank({MusicSection("once", 2, {0}, 0)},
-                                           {PackPcm(once, 1, 32000, MaterialLoop{.start = 0, .end = kBar / 2 - 1})});
+    const MaterialLoop halfBar{.start = 0, .end = kBar / 2 - 1};
+    struct Case {
+        const char* name;
+        BankMaterial material;
+        std::int32_t ringBytes;
+    };
+    const std::vector<Case> cases = {
+        {"PCM", PackPcm(once, 1, 32000, halfBar), 2 * 32768},
+        {"HCA", PackHca(once, 1, 32000, halfBar, {.keepsTail = true}), 16384},
+    };
+    for (const auto& [name, material, ringBytes] : cases) {
+        MusicBankContents contents = MusicBank({MusicSection("once", 2, {0}, 0)}, {material});
+        contents.musics[0].sections[0].layers[0].loopKind = MAB_LAYER_HEADER::OneShot;
+        const std::vector<std::uint8_t> bytes = WriteMusicBank(contents);
+        constexpr int kBlocks = kBar / ZOHT_BLOCK_FRAMES;
+        const auto nothing = [](ZohtHandle) {};
+        const std::vector<std::int16_t> onMemory = Hear(CreateBank(bytes), 1, kBlocks, nothing);
+        zohtSoundStop(_sound, 0.0f);
+        Update(3);
+        const ZohtHandle streamed = CreateStreamBank(bytes, ringBytes, ".mab", 2);
+        ASSERT_NE(streamed, 0u) << name;
+        std::vector<std::int16_t> fromFile = Hear(streamed, 1, kBlocks, nothing);
+        ASSERT_GT(onMemory.size(), std::size_t{kBar} * ZOHT_CHANNELS) << name;
+        fromFile.resize(std::min(fromFile.size(), onMemory.size()));
+        ASSERT_GT(fromFile.size(), std::size_t{kBar} * ZOHT_CHANNELS) << name;
+        EXPECT_TRUE(std::ranges::equal(fromFile, std::span(onMemory).first(fromFile.size()))) << name;
+        StopAndDestroy(streamed);
+    }
+
+    // Started three quarters in, the HCA layer plays its last quarter alone rather than going back into its loop.
+    MusicBankContents contents = MusicBank({MusicSection("once", 2, {0}, 0)}, {cases[1].material});
     contents.musics[0].sections[0].layers[0].loopKind = MAB_LAYER_HEADER::OneShot;
-    const std::vector<std::uint8_t> bytes = WriteMusicBank(contents);
-    constexpr int kBlocks = kBar / ZOHT_BLOCK_FRAMES;
-    const auto nothing = [](ZohtHandle) {};
-    const std::vector<std::int16_t> onMemory = Hear(CreateBank(bytes), 1, kBlocks, nothing);
-    zohtSoundStop(_sound, 0.0f);
-    Update(3);
-    const ZohtHandle streamed = CreateStreamBank(bytes, 2 * 32768, ".mab", 2);
-    ASSERT_NE(streamed, 0u);
-    std::vector<std::int16_t> fromFile = Hear(streamed, 1, kBlocks, nothing);
-    ASSERT_GT(onMemory.size(), std::size_t{kBar} * ZOHT_CHANNELS);
-    fromFile.resize(std::min(fromFile.size(), onMemory.size()));
-    ASSERT_GT(fromFile.size(), std::size_t{kBar} * ZOHT_CHANNELS);
-    EXPECT_TRUE(std::ranges::equal(fromFile, std::span(onMemory).first(fromFile.size())));
-    StopAndDestroy(streamed);
+    const ZohtHandle bank = CreateBank(WriteMusicBank(contents));
+    ZohtHandle music = 0;
+    zohtBankCreateSound(bank, &music, 0, 0);
+    _sound = music;
+    zohtSoundPlay(music, 0.0f, 0.75f * kBar / 32000);
+    const std::vector<std::int16_t> late = Run(kBar / ZOHT_BLOCK_FRAMES);
+    const auto first = std::ranges::find_if(late, [](std::int16_t sample) { return sample != 0; });
+    const auto last = std::ranges::find_if(late.rbegin(), late.rend(), [](std::int16_t sample) { return sample != 0; });
+    ASSERT_NE(first, late.end());
+    const auto heardFrames = (last.base() - first) / ZOHT_CHANNELS;
+    EXPECT_NEAR(heardFrames, kBar / 4, ZOHT_BLOCK_FRAMES);
+    StopAndDestroy(bank);
 }
 
 /// A quiet music whose moves into section 1 and into mode 1 sound a loud effect whose first sample is its sync point.

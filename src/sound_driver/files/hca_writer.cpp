@@ -173,7 +173,7 @@ void WriteFrame(const std::vector<ChannelFrame>& channels, int frameSize, std::v
 }  // namespace
 
 HcaStream EncodeHca(std::span<const std::int16_t> samples, int channels, std::uint32_t sampleRate,
-                    std::optional<MaterialLoop> loop, int frameSize) {
+                    std::optional<MaterialLoop> loop, int frameSize, bool keepsTail) {
     if (channels < 1 || channels > 2 || sampleRate == 0 || sampleRate > 0x7FFFFF) {
         throw std::invalid_argument("a material has one or two channels and a sample rate");
     }
@@ -189,7 +189,9 @@ HcaStream EncodeHca(std::span<const std::int16_t> samples, int channels, std::ui
         // The loop begins a subframe into a block, so that the subframe that its first sample follows is decoded
         // and thrown away: its overlap then comes from the block before, as it should.
         inserted += static_cast<int>((kHcaFrameSamples - loop->start % kHcaFrameSamples) % kHcaFrameSamples);
-        length = std::int64_t{loop->end} + 1;
+        if (!keepsTail) {
+            length = std::int64_t{loop->end} + 1;
+        }
     }
     const std::int64_t frameCount = (inserted + length + kHcaFrameSamples - 1) / kHcaFrameSamples;
     const auto appended = static_cast<int>(frameCount * kHcaFrameSamples - inserted - length);
@@ -198,13 +200,14 @@ HcaStream EncodeHca(std::span<const std::int16_t> samples, int channels, std::ui
     }
 
     // Sample t is heard at output position inserted + t, which the transform takes from stream position
-    // inserted + t - 128. Past a loop's end the stream goes on with the loop, so that its seam overlaps cleanly.
+    // inserted + t - 128. Past a loop's end the stream goes on with the loop, so that its seam overlaps cleanly,
+    // unless the tail is kept.
     const auto streamSample = [&](std::int64_t position, int channel) -> float {
         std::int64_t t = position + kTransformDelay - inserted;
         if (t < 0) {
             return 0.0f;
         }
-        if (loop && t > loop->end) {
+        if (loop && !keepsTail && t > loop->end) {
             t = loop->start + (t - loop->start) % period;
         }
         if (t >= frames) {
@@ -270,7 +273,7 @@ HcaStream EncodeHca(std::span<const std::int16_t> samples, int channels, std::ui
 
 BankMaterial PackHca(std::span<const std::int16_t> samples, int channels, std::uint32_t sampleRate,
                      std::optional<MaterialLoop> loop, const HcaEncoding& encoding) {
-    const HcaStream stream = EncodeHca(samples, channels, sampleRate, loop, encoding.frameSize);
+    const HcaStream stream = EncodeHca(samples, channels, sampleRate, loop, encoding.frameSize, encoding.keepsTail);
     BankMaterial material;
     material.header.channels = static_cast<std::uint8_t>(channels);
     material.header.codec = Codec::Hca;

@@ -44,10 +44,12 @@ struct HcaEncoding {
     const ScrambleTable* table = nullptr;
     /// Plays through the HCA mixer voice, with the other material marked so.
     bool mixed = false;
+    /// Keeps what follows the loop's end, for a material that may also be played once through.
+    bool keepsTail = false;
 };
 
 /// Encodes our own material as HCA: 128 bands, each channel discrete, resolutions 1 to 15. A looping material ends
-/// with its loop. Throws std::invalid_argument for a loop outside the samples.
+/// with its loop unless it keeps its tail. Throws std::invalid_argument for a loop outside the samples.
 BankMaterial PackHca(std::span<const std::int16_t> samples, int channels, std::uint32_t sampleRate,
                      std::optional<MaterialLoop> loop = {}, const HcaEncoding& encoding = {});
 
@@ -59,7 +61,7 @@ struct HcaStream {
     int insertedSamples = 0;
 };
 HcaStream EncodeHca(std::span<const std::int16_t> samples, int channels, std::uint32_t sampleRate,
-                    std::optional<MaterialLoop> loop = {}, int frameSize = 0);
+                    std::optional<MaterialLoop> loop = {}, int frameSize = 0, bool keepsTail = false);
 
 /// What a RIFF WAVE file holds. The packer reads 16-bit PCM; tests read the MS-ADPCM of other encoders too.
 struct WaveFile {

@@ -58,10 +58,11 @@ bool HcaTransfer::Open() {
     return !_material.HasLoop() || _header.hasLoop;
 }
 
-bool HcaTransfer::Seek(std::int64_t sample) {
+bool HcaTransfer::Seek(std::int64_t sample, bool looping) {
     const std::int64_t inserted = _header.insertedSamples;
     const std::int64_t total = _header.frameCount * kHcaFrameSamples - inserted - _header.appendedSamples;
-    const bool loops = _material.HasLoop();
+    // A voice that is not to loop decodes on past the loop's end from the start, from a stream as from memory.
+    const bool loops = looping && _material.HasLoop();
     const std::int64_t loopEnd = (_header.loopEndFrame + 1) * kHcaFrameSamples - inserted - _header.loopEndPadding;
     if (loops && sample >= loopEnd) {
         const std::int64_t loopStart = _header.loopStartFrame * kHcaFrameSamples + _header.loopStartDelay - inserted;

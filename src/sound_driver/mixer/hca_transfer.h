@@ -15,7 +15,7 @@ public:
     ~HcaTransfer() override;
 
     Core::SAMPLE_FORMAT_TYPES SampleFormat() const override { return Core::SAMPLE_FORMAT_TYPES::Float; }
-    bool Seek(std::int64_t sample) override;
+    bool Seek(std::int64_t sample, bool looping) override;
     std::int64_t StartSample(std::int64_t requested) const override;
     Buffer NextBuffer(bool looping) override;
     HCADecoder* MixerDecoder() const override { return _extra.mixerFlag != 0 ? _decoder : nullptr; }

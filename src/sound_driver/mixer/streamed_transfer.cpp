@@ -29,7 +29,7 @@ public:
     StreamedTransfer(const Material& material, AudioStream& stream) : Transfer(material), _stream(stream) {}
     ~StreamedTransfer() override { _stream.ResetActiveVoice(static_cast<const Transfer*>(this)); }
 
-    bool Seek(std::int64_t sample) override {
+    bool Seek(std::int64_t sample, bool /*looping*/) override {
         return sample <= 0 || _stream.SeekSample(sample, false) != ZOHT_OUT_OF_RANGE;
     }
     std::int64_t StartSample(std::int64_t /*requested*/) const override { return _stream.GetSeekSample(); }

@@ -17,7 +17,7 @@ class PcmTransfer final : public Transfer {
 public:
     explicit PcmTransfer(const Material& material) : Transfer(material) {}
 
-    bool Seek(std::int64_t sample) override {
+    bool Seek(std::int64_t sample, bool /*looping*/) override {
         _frame = sample;
         return sample < FrameCount();
     }
@@ -45,7 +45,7 @@ public:
           _extra(material.ExtraData().Read<SABMATERIALMSADPCMEXTRADATA>()),
           _blockFrames(msadpcm_get_samplesPerBlock(_extra.blockAlign, Channels())) {}
 
-    bool Seek(std::int64_t sample) override {
+    bool Seek(std::int64_t sample, bool /*looping*/) override {
         _position = BlockOffset(sample);
         return _position + _extra.blockAlign <= _material.Data().Size();
     }

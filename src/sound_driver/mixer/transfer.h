@@ -43,8 +43,8 @@ public:
     static void operator delete(void* unit) noexcept;
 
     virtual Core::SAMPLE_FORMAT_TYPES SampleFormat() const { return Core::SAMPLE_FORMAT_TYPES::Int16; }
-    /// Before the first buffer. False when the material ends before that sample.
-    virtual bool Seek(std::int64_t sample) = 0;
+    /// Before the first buffer, with `looping` as the voice begins. False when the material ends before that sample.
+    virtual bool Seek(std::int64_t sample, bool looping) = 0;
     /// Where the first buffer begins, after a Seek to `requested`: a streamed material starts where its stream could.
     virtual std::int64_t StartSample(std::int64_t requested) const { return requested; }
     /// While `looping`, a buffer never reaches past the loop's end, and the one after begins at its start.

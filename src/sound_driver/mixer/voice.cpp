@@ -371,7 +371,7 @@ bool Voice::SeekTo(float seconds) {
     const float sample = seconds * static_cast<float>(_material.Raw().sampleRate);
     const std::int64_t start =
         WrapIntoLoop(sample > 0.0f ? static_cast<std::int64_t>(std::min(sample, kBeyondAnyMaterial)) : 0);
-    const bool inside = _transfer->Seek(start);
+    const bool inside = _transfer->Seek(start, GetEnableLoop());
     _samplePosition = _transfer->StartSample(start);
     _seekPreRoll = std::max<std::int64_t>(start - _samplePosition, 0);
     return inside;

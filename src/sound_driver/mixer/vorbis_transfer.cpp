@@ -23,7 +23,7 @@ bool VorbisTransfer::Open() {
            LoopFits(ov_pcm_total(&_file, -1));
 }
 
-bool VorbisTransfer::Seek(std::int64_t sample) {
+bool VorbisTransfer::Seek(std::int64_t sample, bool /*looping*/) {
     const auto extra = _material.ExtraData().Read<SABMATERIALOGGVORBISEXTRADATA>();
     return sample == 0 || (sample < extra.totalSamples && ov_pcm_seek(&_file, sample) == 0);
 }
@@ -82,7 +82,7 @@ StreamedVorbisTransfer::~StreamedVorbisTransfer() {
 }
 
 // The stream may have been sent to its place already, when its material was loaded for a start part-way.
-bool StreamedVorbisTransfer::Seek(std::int64_t sample) {
+bool StreamedVorbisTransfer::Seek(std::int64_t sample, bool /*looping*/) {
     if (sample <= 0) {
         return true;
     }

@@ -12,7 +12,7 @@ public:
     explicit VorbisTransfer(const Material& material) : Transfer(material) {}
     ~VorbisTransfer() override;
 
-    bool Seek(std::int64_t sample) override;
+    bool Seek(std::int64_t sample, bool looping) override;
     Buffer NextBuffer(bool looping) override;
 
 private:
@@ -39,7 +39,7 @@ public:
     StreamedVorbisTransfer(const Material& material, StreamingBank::AudioStream& stream);
     ~StreamedVorbisTransfer() override;
 
-    bool Seek(std::int64_t sample) override;
+    bool Seek(std::int64_t sample, bool looping) override;
     Buffer NextBuffer(bool looping) override;
 
 private:
