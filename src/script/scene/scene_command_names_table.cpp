@@ -797,7 +797,7 @@ constexpr std::array<SceneCommandName, kSceneCommandNameCount> kNames{{
     {"IfCleanHitExtra_HitShakeNear", IfCleanHitExtra},
     {"IfCleanHitExtra_HitShakeAll", IfCleanHitExtra},
     {"IfCleanHitExtra_HitFlash", IfCleanHitExtra},
-    {"IfUnitHit_HitShake", IfUnitHit},
+    {"IfUnitHit_HitSound", IfUnitHit},
     {"IfCleanHitUntagged_HitShake", IfCleanHitUntagged},
     {"IfCleanHitUntagged_HitShakeFar", IfCleanHitUntagged},
     {"IfCleanHitUntagged_HitShakeNear", IfCleanHitUntagged},

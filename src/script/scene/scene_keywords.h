@@ -127,12 +127,11 @@ inline constexpr std::array<std::string_view, 3> kModelSets{"setone", "settwo", 
 inline constexpr std::string_view kFirstModelOrder = "amongfigures";
 inline constexpr std::string_view kSecondModelOrder = "overactor";
 
-/// What the pull and throw cues as a target is nearly in: the hit's sound at it and a flash, each when that unit was
-/// hit (the unit's number follows); how its closing chain fades the whoosh and the screen.
-inline constexpr std::string_view kPullHitSound = "IfUnitHit_HitSound";
-inline constexpr std::string_view kPullHitSoundPrefix = "11_";
-inline constexpr std::string_view kPullHitFlash = "IfUnitHit_HitFlash";
-inline constexpr std::string_view kPullSoundFade = "13_200";
+/// The two sounds that the pull and throw cues, each only when that target was hit, as a target is nearly in: the
+/// blow and the whoosh of its flight; its closing chain fades the whoosh and the screen.
+inline constexpr int kPullBlowSound = 11;
+inline constexpr int kPullWhooshSound = 13;
+inline constexpr int kPullWhooshFadeMilliseconds = 200;
 inline constexpr std::string_view kPullScreenFade = "0";
 
 }  // namespace ember::scene_keywords

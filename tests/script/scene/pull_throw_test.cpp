@@ -2,11 +2,16 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "field/models/map_model.h"
 #include "render/display/display_object.h"
 #include "script/scene/scene_caches.h"
+#include "script/scene/scene_command_names.h"
+#include "script/scene/scene_keywords.h"
+#include "sound/audio_manager.h"
+#include "sound/sound_names.h"
 #include "stage_test.h"
 #include "text/styles/text_style_tables.h"
 
@@ -50,8 +55,8 @@ TEST_F(PullThrowTest, OneTargetIsDrawnInFlungAndCarriedHomeWhileTheClosingChainE
     std::map<int, engine::Vec2> points;
     // Home on pass 26, where the closing counter starts at 1; each later pass's step sees it and counts it on.
     EXPECT_EQ(Run(cues, [&](int pass) { points[pass] = At(10); }), 26 + 35);
-    EXPECT_EQ(cues[14],
-              (std::vector<std::string>{"MissSoundForUnit:10", "IfUnitHit_HitSound:11_0_10", "IfUnitHit_HitFlash:10"}));
+    EXPECT_EQ(cues[14], (std::vector<std::string>{"MissSoundForUnit:10", "IfUnitHit_HitSound:11_0_10",
+                                                  "IfUnitHit_HitSound:13_0_10"}));
     EXPECT_EQ(cues[18], std::vector<std::string>{"ActorSwingFront:plain"});
     EXPECT_EQ(points[18].x, actor.x - 10) << "beside the actor on pass 18";
     EXPECT_EQ(points[22], engine::Vec2(120, 270)) << "flung to the left middle";
@@ -86,6 +91,40 @@ TEST_F(PullThrowTest, AMarkedTargetGetsItsCuesButNeverMovesAndTheNextStartsWhenT
     EXPECT_EQ(secondPoints[17], second);
     EXPECT_NE(secondPoints[18], second) << "the second starts in the pass in which the first reaches 18";
     EXPECT_EQ(cues[17 + 14].size(), 3U);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(PullThrowTest, AsEachTargetIsNearlyInItsBlowAndWhooshAreHeardWhenItWasHitAndTheMissWhenItWasNot) {
+    _scene->_targetSlots = {10, 11};
+    _scene->_targetMarkA = {false, true};
+    const auto started = [](int number) {
+        return AudioManager::WasSeStarted(SoundNames::SeFullName(AudioManager::MakeSoundName(0, number)));
+    };
+    std::map<int, std::vector<std::string>> cues;
+    Run(cues);
+    // Pass 14 of each target, the second's coming 17 passes after the first's, played as the queue would play them.
+    for (const auto& [pass, hit] : {std::pair{14, true}, std::pair{17 + 14, false}}) {
+        AudioManager::Update();
+        std::vector<std::pair<std::string, std::string>> pending;
+        for (const std::string& cue : cues[pass]) {
+            const std::size_t colon = cue.find(':');
+            pending.emplace_back(cue.substr(0, colon), cue.substr(colon + 1));
+        }
+        for (int round = 0; round < 4 && !pending.empty(); ++round) {
+            for (const auto& [name, argument] : pending) {
+                EXPECT_TRUE(FindSceneCommand(name).has_value()) << name << " is no command";
+                Player().Dispatch(name, argument);
+            }
+            pending.clear();
+            for (const auto& command : Player().Queue().Pending()) {
+                pending.emplace_back(command.name, command.argument);
+            }
+            Player().Queue().Clear();
+        }
+        EXPECT_EQ(started(scene_keywords::kPullBlowSound), hit) << pass;
+        EXPECT_EQ(started(scene_keywords::kPullWhooshSound), hit) << pass;
+        EXPECT_EQ(started(221), !hit) << pass << ": the miss";
+    }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

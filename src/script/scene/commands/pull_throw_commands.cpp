@@ -113,9 +113,9 @@ bool PullThrowCommands::StepTarget(int place) {
     if (pass < kDrawnInPass) {
         if (pass == kCuePass) {
             _player.QueueCommand(Text(MissSoundForUnit), std::to_string(target));
-            _player.QueueCommand(std::string(scene_keywords::kPullHitSound),
-                                 fmt::format("{}{}_{}", scene_keywords::kPullHitSoundPrefix, place, target));
-            _player.QueueCommand(std::string(scene_keywords::kPullHitFlash), std::to_string(target));
+            for (const int sound : {scene_keywords::kPullBlowSound, scene_keywords::kPullWhooshSound}) {
+                _player.QueueCommand(Text(IfUnitHit), fmt::format("{}_{}_{}", sound, place, target));
+            }
         }
         if (marked) {
             return false;
@@ -162,7 +162,8 @@ bool PullThrowCommands::StepClosing() {
         return false;
     }
     if (_finaleCounter == kClosingFade) {
-        _player.QueueCommand(Text(SeFadeStop), std::string(scene_keywords::kPullSoundFade));
+        _player.QueueCommand(Text(SeFadeStop), fmt::format("{}_{}", scene_keywords::kPullWhooshSound,
+                                                           scene_keywords::kPullWhooshFadeMilliseconds));
         _player.QueueCommand(Text(FadeOut), std::string(scene_keywords::kPullScreenFade));
     }
     if (_finaleCounter >= kClosingEnd) {
