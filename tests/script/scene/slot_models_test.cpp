@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "data/battle/game_state.h"
@@ -237,6 +238,36 @@ TEST_F(SlotModelsTest, AnEffectInTurnHidesOnAMissUnlessItsActionStrikesTheWholeL
         EXPECT_EQ(Stage().Slot(6)->Model().GetRenderQueue(), queue) << action;
         Stage().ReleaseSlot(5);
         Stage().ReleaseSlot(6);
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(SlotModelsTest, AMembersEffectInTurnStandsOverItsHomeWhereverItStandsAndAFoesOnItsModel) {
+    // A foe's action on two members, the second stepped off its home, and on a foe; action 25 lowers its effects.
+    _scene->_kind = SceneKind::EnemySkill;
+    _scene->_actorSlots = {10};
+    _scene->_targetSlots = {0, 1, 11};
+    _scene->_targetMarkA = {false, false, false};
+    Stage()._slotPositions[1] += engine::Vec2(14, 6);
+    SceneValue foe;
+    foe.slot = 11;
+    foe.kind = 1;
+    const engine::Vec2 foeAnchor = Stage().GetPosition(foe, false, false);
+    for (const auto& [action, lowered] : {std::pair{4, 0.0F}, std::pair{25, 22.0F}}) {
+        _scene->_code = action;
+        Player().Dispatch("NumberedHitB", "11_all");
+        Player().Queue().Clear();
+        EXPECT_FALSE(Player().Dispatch("NumberedHitBStep", "11_all")) << action;
+        for (int place = 0; place < 2; ++place) {
+            const engine::Vec2 home(Stage()._slotBasePositions[static_cast<std::size_t>(place)]);
+            ASSERT_NE(Stage().Slot(5 + place), nullptr) << action;
+            EXPECT_EQ(Stage().Slot(5 + place)->GetScreenPosition(), home + engine::Vec2(9, -22 + lowered))
+                << action << " member " << place;
+        }
+        EXPECT_EQ(Stage().Slot(7)->GetScreenPosition(), foeAnchor + engine::Vec2(0, lowered)) << action;
+        for (int slot = 5; slot < 8; ++slot) {
+            Stage().ReleaseSlot(slot);
+        }
     }
     EXPECT_EQ(TakeErrorCount(), 0);
 }

@@ -32,6 +32,8 @@ constexpr int kMirroredAction = 24;
 constexpr engine::Vec2 kMirroredShift{-10, 10};
 constexpr int kTargetRole = 1;
 constexpr int kMiddleAnchor = 1;
+/// A member's effect in turn stands over its chest, from its home point, wherever the member has stepped to.
+constexpr engine::Vec2 kMemberEffectFromHome{9, -22};
 
 std::string Text(SceneCommand command) {
     return std::string(SceneCommandText(command));
@@ -211,10 +213,18 @@ void NumberedHitCommands::StartTargetEffect(int effect, int place, engine::Vec2 
     SceneStage& stage = _player.Stage();
     const SceneRequest& scene = stage.Current();
     const auto index = static_cast<std::size_t>(place);
-    SceneValue request;
-    request.slot = scene._targetSlots[index];
-    request.kind = kMiddleAnchor;
-    const engine::Vec2 point = stage.GetPosition(request, false, false) + offset;
+    const int target = scene._targetSlots[index];
+    engine::Vec2 point;
+    if (target < SceneStage::kSideSlots) {
+        point = engine::Vec2(stage._slotBasePositions[static_cast<std::size_t>(SceneStage::CheckedSlot(target))]) +
+                kMemberEffectFromHome;
+    } else {
+        SceneValue request;
+        request.slot = target;
+        request.kind = kMiddleAnchor;
+        point = stage.GetPosition(request, false, false);
+    }
+    point += offset;
     DisplayObject& object = stage.PutSlot(kInTurnSlots + place);
     if (object.CreateModel(SceneModelPath(TextStyleTables::ModelNameC(effect)), true)) {
         // The actions that strike the whole line show their effect also where it missed.
