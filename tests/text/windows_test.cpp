@@ -477,8 +477,8 @@ TEST_P(WindowLooks, TheBattlePageHasItsTitlesPointsAndButtons) {
 }
 
 TEST_F(Windows, ThePageButtonsSwitchAsTwoAndOneAndTheLeaveButtonStaysAwayWithoutTouchControls) {
-    const engine::Vec2 previous{158, 72};
-    const engine::Vec2 next{530, 72};
+    const engine::Vec2 previous{90, 72};
+    const engine::Vec2 next{158, 72};
     const engine::Vec2 scroll{560, 378};
     const auto touchable = [](engine::Vec2 point) { return InputManager::FindButtonAt(point) >= 0; };
     MenuPageButtons buttons;

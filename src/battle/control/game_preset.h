@@ -232,6 +232,8 @@ public:
 
     /// The command menu of the turns in which the hero leads.
     StatusPagesController& StatusPages() { return *_statusPages; }
+    /// The members' numbers on the battle screen; none once the battle has let them go.
+    const GaugeNumberDisplay* Gauges() const { return _gauges.get(); }
     /// The command menu of the turns in which the hero stands in reserve.
     MenuPagesController& MenuPages() { return *_menuPages; }
     /// The command menu of the battles whose leader steps back to direct the others.

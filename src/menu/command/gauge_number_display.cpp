@@ -87,6 +87,37 @@ void DrawDigits(GaugeNumberDisplay::DigitSprites& digits, float x, float y) {
     }
 }
 
+/// The smallest rectangle holding both, an empty one adding nothing.
+engine::Rect Joined(const engine::Rect& a, const engine::Rect& b) {
+    if (a.width <= 0 || a.height <= 0) {
+        return b;
+    }
+    if (b.width <= 0 || b.height <= 0) {
+        return a;
+    }
+    const float left = std::min(a.x, b.x);
+    const float top = std::min(a.y, b.y);
+    return {left, top, std::max(a.MaxX(), b.MaxX()) - left, std::max(a.MaxY(), b.MaxY()) - top};
+}
+
+/// Where a sprite placed at that point covers the screen.
+engine::Rect Covered(const Sprite2D& sprite, float x, float y) {
+    const engine::Vec2 size = sprite.GetSize() * sprite.GetScale();
+    return {x, y, size.x, size.y};
+}
+
+engine::Rect Covered(const Sprite2D& sprite) {
+    return Covered(sprite, sprite.GetPosition().x, sprite.GetPosition().y);
+}
+
+engine::Rect Covered(const GaugeNumberDisplay::DigitSprites& digits) {
+    engine::Rect area;
+    for (const Sprite2D& sprite : digits) {
+        area = Joined(area, Covered(sprite));
+    }
+    return area;
+}
+
 template <typename List>
 List* EntryOf(std::vector<List>& lists, int position) {
     return HasIndex(lists, position) ? &At(lists, position) : nullptr;
@@ -138,6 +169,7 @@ void GaugeNumberDisplay::ReleaseLists(std::vector<DigitSprites>& lists) {
 }
 
 void GaugeNumberDisplay::ReleaseAll() {
+    _drawnAreas.fill({});
     ReleaseLists(_hpDigits);
     ReleaseLists(_maxHpDigits);
     ReleaseLists(_lifeDigits);
@@ -273,11 +305,28 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
         DrawDigits(At(_lifeDigits, position), currentX, block.y);
         DigitSprites& maxLife = At(_maxLifeDigits, position);
         DrawDigits(maxLife, maximumX - static_cast<float>(MaximumShift(maxLife)), block.y);
-        if (block.x != kOffScreen.x && _captions[0] && _captions[1]) {
+        engine::Rect& area = At(_drawnAreas, position);
+        area = {};
+        if (block.x == kOffScreen.x) {
+            continue;
+        }
+        for (const Sprite2D* sprite : {&At(_hpSeparators, position), &At(_lifeSeparators, position)}) {
+            area = Joined(area, Covered(*sprite));
+        }
+        for (const DigitSprites* digits : {&At(_hpDigits, position), &maxHp, &At(_lifeDigits, position), &maxLife}) {
+            area = Joined(area, Covered(*digits));
+        }
+        if (_captions[0] && _captions[1]) {
             _captions[0]->DrawCopy(block.x + kCaptionX, hpY);
             _captions[1]->DrawCopy(block.x + kCaptionX, block.y);
+            area = Joined(area, Covered(*_captions[0], block.x + kCaptionX, hpY));
+            area = Joined(area, Covered(*_captions[1], block.x + kCaptionX, block.y));
         }
     }
+}
+
+engine::Rect GaugeNumberDisplay::GetDrawnArea(int position) const {
+    return HasIndex(_drawnAreas, position) ? At(_drawnAreas, position) : engine::Rect{};
 }
 
 const engine::TextureHandle& GaugeNumberDisplay::GetDigitTexture(int digit) const {

@@ -8,6 +8,7 @@
 
 #include "engine/graphics/texture.h"
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 #include "engine/math/vector.h"
 #include "render/sprite_2d.h"
 
@@ -54,6 +55,9 @@ public:
     /// Places the numbers beside the figures, each place moved by its formation's offset. A place whose member is
     /// not on the field keeps its numbers, off the screen.
     void Draw(const SceneScriptPlayer& stage);
+    /// Where the numbers and captions of a place covered the screen when last drawn; empty for a place that showed
+    /// none.
+    engine::Rect GetDrawnArea(int position) const;
 
     const std::vector<DigitSprites>& GetHpDigits(bool maximum) const { return maximum ? _maxHpDigits : _hpDigits; }
     const std::vector<DigitSprites>& GetLifeDigits(bool maximum) const {
@@ -99,6 +103,7 @@ private:
     /// The words "Health" and "Life" after each line's maximum, in the language of the game.
     std::array<engine::TextureHandle, 2> _captionTextures;
     std::array<std::optional<Sprite2D>, 2> _captions;
+    std::array<engine::Rect, kPlaces> _drawnAreas{};
 };
 
 }  // namespace ember

@@ -108,15 +108,15 @@ void MenuCommandPanel::Layout(int bits) {
         {kSecondRowX, secondRow},
     }};
     if (_battleColumn) {
-        // The first two in the top corner, above the members' column and beside the points, and the last beside
-        // the help line, below the place of a member who stands back from the line: none of them over a member's
-        // figure or numbers, however many stand.
+        // The first two in the top corner, close together above the members' column and beside the points, and the
+        // last at the foot of the screen beside the help line, below the numbers of a member who stands back from
+        // the line: none of them over a member's figure or numbers, however many stand.
         const float x = edge - kColumnMargin;
-        const float pitch = height + kColumnGap;
+        const float pitch = height + kColumnGap * 0.5f;
         const float top = 270.0f - kColumnMargin - height * 0.5f;
         places[3] = {x, top};
         places[4] = {x, top - pitch};
-        places[5] = {x, secondRow - pitch};
+        places[5] = {x, bottom};
     }
     for (int button = 0; button < kButtonCount; ++button) {
         if ((bits & (1 << button)) != 0) {

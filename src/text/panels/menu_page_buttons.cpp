@@ -21,12 +21,12 @@ struct PageButtonRow {
 
 enum PageButton { kPrevious, kNext, kScroll };
 
-/// The page buttons on both sides of the page's title above the list frame, clear of the members' column on the
-/// right; the scroll button on the frame's lower edge, at its right end, where it stands clear of the members'
-/// numbers beside the frame.
+/// The page buttons side by side before the page's title above the list frame, clear of the members' column on the
+/// right even where a member stands close behind the title; the scroll button on the frame's lower edge, at its
+/// right end, where it stands clear of the members' numbers beside the frame.
 constexpr std::array<PageButtonRow, 3> kPageButtons{{
-    {MenuPageButtons::kPreviousName, -322.0f, 198.0f},
-    {MenuPageButtons::kNextName, 50.0f, 198.0f},
+    {MenuPageButtons::kPreviousName, -390.0f, 198.0f},
+    {MenuPageButtons::kNextName, -322.0f, 198.0f},
     {MenuPageButtons::kScrollName, 80.0f, -108.0f},
 }};
 

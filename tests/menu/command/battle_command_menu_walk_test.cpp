@@ -12,14 +12,19 @@
 #include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/characters/character_ids.h"
+#include "data/characters/character_record.h"
+#include "data/master/formation_rows.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
 #include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
+#include "menu/command/battle_status_display.h"
+#include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_helper.h"
 #include "menu/command/menu_touch_areas.h"
+#include "menu/command/status_pages_controller.h"
 #include "menu/command/status_pages_parts.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
@@ -214,32 +219,72 @@ TEST_F(BattleCommandMenuWalkTest, TakingBackTheFirstMembersCommandStandsEverySta
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.MaxX() && b.x < a.MaxX() && a.y < b.MaxY() && b.y < a.MaxY();
+}
+
 TEST_F(BattleCommandMenuWalkTest, TheOnScreenButtonsStandClearOfEveryMembersFigureAndNumbers) {
-    GameMain::Options().SetFlag(0);
+    GameMain::Options().SetFlag(OptionData::kOnScreenButtons);
     WaitForPage(Page::PartyCommand);
     RunFrames(5);
-    const SceneStage& stage = const_cast<SceneScriptPlayer&>(GameMain::Preset().Stage()).Stage();
     std::vector<std::string_view> buttons{MenuPageButtons::kPreviousName, MenuPageButtons::kNextName};
     for (int button = BattleCommandMenu::kStatusButton; button < MenuCommandPanel::kButtonCount; ++button) {
         buttons.push_back(MenuCommandPanel::ButtonNames.at(static_cast<std::size_t>(button)));
     }
-    int shown = 0;
-    for (const std::string_view name : buttons) {
-        const engine::Rect area = InputManager::GetButtonRect(name);
-        if (area.width <= 0) {
+    SceneStage& stage = const_cast<SceneScriptPlayer&>(GameMain::Preset().Stage()).Stage();
+    ASSERT_NE(GameMain::Preset().Gauges(), nullptr);
+    const GaugeNumberDisplay& gauges = *GameMain::Preset().Gauges();
+    int formations = 0;
+    // Every formation that a party of one to five may stand in, a figure at each home that the battle gives its
+    // members and only they on the field: how many stand decides on which side of the figures the numbers go.
+    const int graphic = GameMain::Character(0).ResourceIndex;
+    for (int formation = 0; formation < kFormationCount; ++formation) {
+        const int members = BattleHelpers::GetMemberCountForMode(formation);
+        if (members < 1) {
             continue;
         }
-        ++shown;
-        for (int slot = 0; slot < 5; ++slot) {
-            const engine::Vec2 figure = stage._slotPositions.at(static_cast<std::size_t>(slot));
-            // The figure, and its two lines of numbers and their captions to its right.
-            const engine::Rect member{figure.x - 20.0f, figure.y - 50.0f, 225.0f, 55.0f};
-            const bool apart = area.x >= member.x + member.width || member.x >= area.x + area.width ||
-                               area.y >= member.y + member.height || member.y >= area.y + area.height;
-            EXPECT_TRUE(apart) << name << " over the member in place " << slot << " at " << figure.x << "," << figure.y;
+        SCOPED_TRACE("formation " + std::to_string(formation) + " of " + std::to_string(members));
+        ++formations;
+        GameMain::Progress()._formation = formation;
+        for (int slot = 0; slot <= slots::kReserve; ++slot) {
+            BattleUnit& unit = GameMain::Preset().AllyParty.GetMember(slot);
+            unit._isHidden = slot >= members;
+            unit._isVacant = slot >= members;
+            if (slot < members) {
+                stage.AddMemberFigure(slot, graphic, formation);
+            }
         }
+        RunFrames(1);
+        std::vector<engine::Rect> taken;
+        for (int slot = 0; slot < members; ++slot) {
+            const auto home = engine::Vec2(stage._slotBasePositions.at(static_cast<std::size_t>(slot)));
+            // The area over the figure that a touch aims at, and the numbers with their captions where they stood.
+            taken.push_back({home.x - static_cast<float>(MenuTouchAreas::kAllyAreaLeft),
+                             home.y - static_cast<float>(MenuTouchAreas::kAllyAreaTop),
+                             static_cast<float>(MenuTouchAreas::kAllyAreaWidth),
+                             static_cast<float>(MenuTouchAreas::kAllyAreaHeight)});
+            const engine::Rect numbers = gauges.GetDrawnArea(slot);
+            ASSERT_GT(numbers.width * numbers.height, 0) << "the numbers of member " << slot << " are drawn";
+            taken.push_back(numbers);
+        }
+        int shown = 0;
+        for (const std::string_view name : buttons) {
+            const engine::Rect area = InputManager::GetButtonRect(name);
+            if (area.width <= 0) {
+                continue;
+            }
+            ++shown;
+            for (std::size_t k = 0; k < taken.size(); ++k) {
+                const engine::Rect& member = taken.at(k);
+                EXPECT_FALSE(Overlap(area, member))
+                    << name << " at " << area.x << "," << area.y << " " << area.width << "x" << area.height
+                    << " over the " << (k % 2 == 0 ? "figure" : "numbers") << " of member " << k / 2 << " at "
+                    << member.x << "," << member.y << " " << member.width << "x" << member.height;
+            }
+        }
+        EXPECT_GE(shown, 3) << "both page buttons and the status button";
     }
-    EXPECT_GE(shown, 3) << "both page buttons and the status button";
+    EXPECT_EQ(formations, 23);
 }
 
 TEST_F(BattleCommandMenuWalkTest, AfterAKeyMovedToStartingOverItsAnswerTakesTwoTouches) {
