@@ -112,7 +112,7 @@ int TextLineTables::IndexOfFixedName(std::string_view name) {
     return IndexIn(FixedNames, name);
 }
 
-int TextLineTables::IndexOfMapName(std::string_view name) const {
+int TextLineTables::IndexOfLabel(std::string_view name) const {
     const std::size_t column = GameMain::Language() == LanguageSetting::kEnglish ? 1 : 0;
     return IndexIn(_mapNames, name, [column](const NamePair& pair) -> std::string_view { return pair[column]; });
 }

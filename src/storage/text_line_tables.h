@@ -61,7 +61,7 @@ public:
     int IndexOf(std::string_view name) const;
     static int IndexOfFixedName(std::string_view name);
     /// The map of that name in the current language.
-    int IndexOfMapName(std::string_view name) const;
+    int IndexOfLabel(std::string_view name) const;
     int IndexOfCodeName(std::string_view name) const;
     /// The 16-bit value of a named constant; -1 when there is none.
     int CodeOf(std::string_view name) const;

@@ -279,10 +279,10 @@ TEST_F(Files, NameTablesGoFromTheirSourcesToTheScripts) {
     EXPECT_EQ(tables.CodeOf("price"), 0x1234);
     EXPECT_EQ(tables.CodeOf(""), -1);
     GameMain::SetLanguage(LanguageSetting::kEnglish);
-    EXPECT_EQ(tables.IndexOfMapName("Village"), 7);
+    EXPECT_EQ(tables.IndexOfLabel("Village"), 7);
     GameMain::SetLanguage(LanguageSetting::kJapanese);
-    EXPECT_EQ(tables.IndexOfMapName("Village"), -1);
-    EXPECT_EQ(tables.IndexOfMapName("村"), 7);
+    EXPECT_EQ(tables.IndexOfLabel("Village"), -1);
+    EXPECT_EQ(tables.IndexOfLabel("村"), 7);
 }
 
 TEST_F(Files, TheBuilderNamesTheLineOfEachMistake) {

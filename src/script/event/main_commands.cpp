@@ -558,7 +558,7 @@ void RunCondition(EventScriptEngine& engine, int command) {
         const std::string& argument = engine._arguments[0];
         const std::string name = argument.substr(0, argument.find(','));
         const TextLineTables& tables = engine.Tables();
-        Branch(engine, tables.IndexOfMapName(name) == tables.IndexOfMapName(GameMain::Progress()._locationName));
+        Branch(engine, tables.IndexOfLabel(name) == tables.IndexOfLabel(GameMain::Progress()._locationName));
         return;
     }
     const Pieces pieces = Operands(engine);
