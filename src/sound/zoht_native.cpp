@@ -1,5 +1,7 @@
 #include "sound/zoht_native.h"
 
+#include <fmt/format.h>
+
 #include <cstring>
 
 #include "engine/audio/audio_device.h"
@@ -45,6 +47,10 @@ std::vector<ZohtCategoryInfo> ZohtNative::GetCategoryInfoList() {
 
 std::vector<ZohtEffectPresetInfo> ZohtNative::GetEffectPresetInfoList() {
     return ReadList<ZohtEffectPresetInfo>(zohtGetEffectPresetInfo);
+}
+
+std::string ToString(const ZohtMusicTiming& timing) {
+    return fmt::format("Bar {} beat {} unit {}", timing.bar, timing.beat, timing.unit);
 }
 
 }  // namespace ember

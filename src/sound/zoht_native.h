@@ -28,4 +28,7 @@ public:
     static std::vector<ZohtEffectPresetInfo> GetEffectPresetInfoList();
 };
 
+/// The timing as the panels show it: bar, beat and unit.
+std::string ToString(const ZohtMusicTiming& timing);
+
 }  // namespace ember

@@ -4,6 +4,7 @@
 
 #include "engine/gui/gui.h"
 #include "engine/scene/scene_object.h"
+#include "sound/zoht_native.h"
 #include "sound/zoht_panel_layout.h"
 
 namespace ember {
@@ -204,7 +205,7 @@ void ZohtMusicPlayerPanel::OnGui() {
     const ZohtMusicTiming just = zohtMusicGetJust(sound);
     LabelRow(Left(), Top(), 4, fmt::format("Transition: {}", TransitionStateName(zohtMusicGetTransitionState(sound))));
     LabelRow(Left(), Top(), 5, fmt::format("Mode: {}", ModeStateName(zohtMusicGetModeState(sound))));
-    LabelRow(Left(), Top(), 6, fmt::format("Bar {} beat {} unit {}", just.bar, just.beat, just.unit));
+    LabelRow(Left(), Top(), 6, ToString(just));
     LabelRow(Left(), Top(), 7, fmt::format("Time {:.2f} of {:.2f}", music->ElapsedTime(), music->PlayLength()));
     LabelRow(Left(), Top(), 8, fmt::format("Transition time {:.2f}", zohtMusicGetTransitionPlaySec(sound)));
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/scene_object.h"
 #include "sound/sound_names.h"
 #include "sound/zoht_components.h"
+#include "sound/zoht_native.h"
 #include "sound/zoht_player_panels.h"
 #include "sound_driver/banks/bank_manager.h"
 #include "sound_driver/driver_fixture.h"
@@ -172,6 +173,7 @@ TEST_F(ZohtComponentsTest, AMusicTakesSectionsAndModesByNameAndAnswersEachQueryO
     EXPECT_EQ(music.GetUnitPerBeat(), zohtMusicGetUnitPerBeat(music.soundHandle));
     EXPECT_GT(music.GetUnitPerBar(), music.GetUnitPerBeat());
     EXPECT_EQ(music.GetNear().bar, zohtMusicGetNear(music.soundHandle).bar);
+    EXPECT_EQ(ToString(ZohtMusicTiming{.bar = 12, .beat = -1, .unit = 3}), "Bar 12 beat -1 unit 3");
     EXPECT_FLOAT_EQ(music.GetMusicalTime(), zohtMusicGetMusicalTime(music.soundHandle));
 
     music.SetNextSectionAndTiming("third", 0, 0, 0, 0, 0.0f, 0.0f);
