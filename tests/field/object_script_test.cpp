@@ -8,6 +8,7 @@
 #include "field/field_manager.h"
 #include "field/gimmicks/field_gimmick.h"
 #include "field/objects/field_object_script_runner.h"
+#include "field/tilemap/map_object.h"
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
@@ -387,6 +388,33 @@ TEST_F(ObjectScriptTest, TheEventCommandRunsAnyOtherTextAsTheEventKeywordItSpell
     }
     engine._arguments.fill({});
     engine._lineDone = 1;
+}
+
+TEST_F(ObjectScriptTest, AMapObjectMovesOnlyByDistancesWrittenAsDecimalIntegers) {
+    struct Case {
+        const char* dx;
+        const char* dy;
+        bool moves;
+    };
+    TileMap& map = Field().GetTileMap();
+    const auto lamp = std::make_shared<MapObject>(MapObject{.name = "lamp", .x = 100, .y = 50});
+    map.mapObjects.push_back(lamp);
+    for (const Case& c : {Case{"12", "-3", true}, Case{"0", "7", true}, Case{"$10", "2", false},
+                          Case{"12x", "2", false}, Case{"2", "0x4", false}, Case{" 12", "2", false},
+                          Case{"+12", "2", false}, Case{"12;3", "2", false}, Case{"12", "", false}}) {
+        SCOPED_TRACE(std::string(c.dx) + ", " + c.dy);
+        Load(std::string("|mapobject|move lamp|") + c.dx + "|" + c.dy + "\n|end");
+        AddFigure(20, 20);
+        lamp->x = 100;
+        lamp->y = 50;
+        FieldObjectScriptRunner runner(1, _table, _index);
+        runner.BindObjectScript(1);
+        runner.Run();
+        const std::pair<int, int> expected =
+            c.moves ? std::pair(100 + std::stoi(c.dx), 50 + std::stoi(c.dy)) : std::pair(100, 50);
+        EXPECT_EQ(std::pair(lamp->x, lamp->y), expected);
+    }
+    std::erase(map.mapObjects, lamp);
 }
 
 TEST_F(ObjectScriptTest, ChainBindsTheNamedScriptAndPassesItsFirstLine) {

@@ -461,7 +461,12 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdMapObject() {
     if (word == "appear" || word == "vanish") {
         GameMain::SetTileMapObject(name, word == "appear" ? 1 : 0);
     } else if (word == "move") {
-        GameMain::FindTileMapObject(name, ParseIntArg(Arg(1)), ParseIntArg(Arg(2)));
+        // The distances must be written as decimal integers; with either one not, nothing moves.
+        const std::optional<int> dx = ParseStrictInt(Arg(1));
+        const std::optional<int> dy = ParseStrictInt(Arg(2));
+        if (dx && dy) {
+            GameMain::FindTileMapObject(name, *dx, *dy);
+        }
     }
     return Outcome::NextFrame;
 }

@@ -1,7 +1,6 @@
 // FieldObjectScriptRunner: turning, walking, roaming, pixel moves, jumps, the camera pan, speed and pass-through.
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "core/game_main.h"
@@ -58,10 +57,8 @@ int DiagonalWord(std::string_view word) {
 }
 
 /// A count that the table must hold as a decimal integer; anything else counts as 0.
-int Strict(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+int StrictCount(std::string_view text) {
+    return FieldObjectScriptRunner::ParseStrictInt(text).value_or(0);
 }
 
 }  // namespace
@@ -332,7 +329,7 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::PixelMove(PushKind kin
                     return Outcome::Continues;
                 }
             }
-            _push.total = Strict(Arg(1));
+            _push.total = StrictCount(Arg(1));
             break;
         }
         case PushKind::Diagonal:
@@ -341,7 +338,7 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::PixelMove(PushKind kin
             if (const int direction = DiagonalWord(FirstPart(0)); direction != kNoDirection) {
                 _push.direction = direction;
             }
-            _push.total = Strict(Arg(1));
+            _push.total = StrictCount(Arg(1));
             break;
         case PushKind::Slant: {
             _push.done = 0;
@@ -349,17 +346,17 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::PixelMove(PushKind kin
             const auto found =
                 std::ranges::find(kSlantWords, std::string_view(word), &std::pair<std::string_view, int>::first);
             _push.direction = found != kSlantWords.end() ? found->second : 0;
-            _push.total = Strict(Arg(1));
+            _push.total = StrictCount(Arg(1));
             break;
         }
         case PushKind::Numbered:
             if (!object.IsOnTile()) {
                 return Outcome::Waits;
             }
-            _push.total = Strict(Arg(0));
+            _push.total = StrictCount(Arg(0));
             _push.done = 0;
-            _push.direction = Strict(Arg(1));
-            SetObjectSpeed(Strict(Arg(2)));
+            _push.direction = StrictCount(Arg(1));
+            SetObjectSpeed(StrictCount(Arg(2)));
             break;
     }
     _push.active = true;
@@ -506,12 +503,9 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdBounce() {
     CharacterSprite& object = Object();
     if (!_bounceActive) {
         _bounceFrame = 0;
-        const std::string& text = Arg(0);
-        int pose = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pose);
-        const bool numeric = !text.empty() && error == std::errc() && end == text.data() + text.size();
+        const std::optional<int> pose = ParseStrictInt(Arg(0));
         const int facing = object._facing;
-        _bouncePose = numeric ? pose : (facing >= 0 && facing < 4 ? kBouncePoses[static_cast<std::size_t>(facing)] : 3);
+        _bouncePose = pose ? *pose : (facing >= 0 && facing < 4 ? kBouncePoses[static_cast<std::size_t>(facing)] : 3);
         _bounceActive = true;
         return Outcome::Waits;
     }

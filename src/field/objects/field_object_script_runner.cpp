@@ -294,6 +294,15 @@ int FieldObjectScriptRunner::ParseIntArg(std::string_view text) {
     return error == std::errc() && end == trimmed.data() + trimmed.size() ? value : 0;
 }
 
+std::optional<int> FieldObjectScriptRunner::ParseStrictInt(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::string_view FieldObjectScriptRunner::FirstPart(int index) const {
     const std::string_view text = Arg(index);
     return text.substr(0, text.find(';'));

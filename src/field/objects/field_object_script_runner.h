@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,6 +58,9 @@ public:
 
     int FindScriptRow(std::string_view name) const;
     static int ParseIntArg(std::string_view text);
+    /// A number that the table must hold as a bare decimal integer, an optional minus and digits only; none for any
+    /// other text, blanks, a plus sign and an empty text included.
+    static std::optional<int> ParseStrictInt(std::string_view text);
     /// Forgets a split in progress, so that the next map may start one.
     static void EndSplits() { _splitRunning = false; }
 
