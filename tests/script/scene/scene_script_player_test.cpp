@@ -703,6 +703,30 @@ TEST_F(ScenePlayerTest, AMemberWhoIsDownOrPetrifiedNeitherJumpsAfterAVictoryNorR
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(ScenePlayerTest, AnEscapeWithNobodyOnTheirFeetToRunEndsAtOnce) {
+    Enter();
+    for (int slot = 0; slot < 3; ++slot) {
+        ASSERT_NE(Stage().Unit(slot), nullptr);
+        Stage().Unit(slot)->_status1 = true;
+    }
+    GameState::BattleOutcome = BattleResult::Left;
+    int frames = 0;
+    bool ended = false;
+    while (!ended && frames < 300) {
+        ended = Player().UpdateBattleResults();
+        StageFrame();
+        ++frames;
+    }
+    EXPECT_TRUE(ended) << "nothing runs, so nothing is waited for";
+    EXPECT_LE(frames, 3);
+    EXPECT_EQ(Stage()._resultUnits, (std::vector<int>{-1, -1, -1}));
+    for (int slot = 0; slot < 3; ++slot) {
+        Stage().Unit(slot)->_status1 = false;
+    }
+    GameState::BattleOutcome = BattleResult::Undecided;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ScenePlayerTest, TheStaggerOfThePartysMovesCountsTheRecordsMembersOneFewerWithTheExtraMember) {
     Enter();
     ProgressRecord& progress = GameMain::Progress();
