@@ -1,9 +1,12 @@
 #include "menu/screens/formation/map_view_screen.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "core/game_main.h"
 #include "core/option_data.h"
@@ -152,6 +155,64 @@ TEST_F(FormationScreenTest, OverTheFieldEveryPlaceOfEveryFormationIsGroundThatTh
         Manager().RequestReturnTo(static_cast<ScreenId>(113));
         RunFrames(30);
     }
+}
+
+TEST_F(FormationScreenTest, OnEveryMapTheFiguresComeInOnGroundAndAPartyOfTwoHasGroundForEveryFormation) {
+    // A new party stands in the open line, whatever its size, and no list of a party of two holds it: the figures
+    // come in at its places. By the village well, the view nearest the field's put the first of them on the rim.
+    // Every map is walked on a coarse grid of the cells that the party may stand on. A map's rooms may be smaller
+    // than the widest formations, so beyond two members only the figures that come in are asked for.
+    GameMain::Progress()._formations = ~0U;
+    GameMain::Progress()._formation = kOpenLine;
+    const auto onGround = [](std::array<int, 2> cell) {
+        return GameMain::Field().CanEnter(GameMain::Field().GetLeader(), cell[0], cell[1], false);
+    };
+    int spots = 0;
+    for (const int members : {2, 5}) {
+        Join(members);
+        for (const std::string& name : TileMap::GetMapFileNames()) {
+            const int id = TileMap::FindMapIdByName(name);
+            const auto [columns, rows] = TileMap::ReadGridSize(id);
+            std::vector<std::array<int, 2>> cells{{40, 25}};
+            for (int y = 2; y < rows; y += 7) {
+                for (int x = 2; x < columns; x += 9) {
+                    cells.push_back({x, y});
+                }
+            }
+            for (const auto [x, y] : cells) {
+                if (!TileMap::CanStandAt(id, x, y)) {
+                    continue;
+                }
+                ++spots;
+                GameMain::SetState(MainState::Field);
+                GameMain::Field().ChangeMap(id, x, y, 0, false);
+                ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+                RunFrames(2);
+                GameMain::SetState(MainState::Title);
+                MapViewScreen* screen = Open();
+                ASSERT_NE(screen, nullptr) << name;
+                const std::string where = fmt::format("{} members, {} at {},{}", members, name, x, y);
+                for (int member = 0; member < members; ++member) {
+                    const auto cell = screen->GetCellUnder(screen->GetIconPosition(member));
+                    EXPECT_TRUE(onGround(cell))
+                        << where << ": member " << member << " comes in on cell " << cell[0] << "," << cell[1];
+                }
+                for (const int formation : members == 2 ? screen->GetFormationList() : std::vector<int>{}) {
+                    for (int slot = 0; slot < members; ++slot) {
+                        const auto cell = screen->GetCellUnder(screen->GetSlotPosition(formation, slot));
+                        EXPECT_TRUE(onGround(cell)) << where << ": formation " << formation << ", place " << slot
+                                                    << " on cell " << cell[0] << "," << cell[1];
+                    }
+                }
+                Manager().RequestReturnTo(static_cast<ScreenId>(113));
+                RunFrames(30);
+            }
+        }
+        for (int character = 0; character < members; ++character) {
+            GameMain::Progress().RemoveMember(character);
+        }
+    }
+    EXPECT_GT(spots, 300);
 }
 
 TEST_F(FormationScreenTest, ASixthMemberStandsInReserveAndTheHeroThereOpensTheMoves) {

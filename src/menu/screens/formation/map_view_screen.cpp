@@ -34,9 +34,6 @@ using namespace formation_parts;
 
 namespace {
 
-/// How far the view behind the party may move from the field's own, in cells, to find ground for everybody.
-constexpr int kViewSearchColumns = 16;
-constexpr int kViewSearchRows = 10;
 /// From a figure's place on the menu to the point under its feet, in screen pixels.
 constexpr float kFeetBelow = 30;
 /// How many cells a post or a trunk rises over the cell at its foot.
@@ -138,6 +135,11 @@ std::vector<std::array<float, 2>> MapViewScreen::OfferedPlaces() const {
         }
     };
     const ProgressRecord& progress = GameMain::Progress();
+    // The figures come in at the places of the formation in force, which may be one that no list of this party's
+    // groups holds: a party that has shrunk since it was chosen still stands in it.
+    for (int slot = 0; slot < _partyCount; ++slot) {
+        add(GetSlotPosition(progress._formation, slot));
+    }
     for (const int size : GroupChoices(_partyCount)) {
         for (const int formation : GroupFormations(size)) {
             const bool offered =
@@ -152,31 +154,42 @@ std::vector<std::array<float, 2>> MapViewScreen::OfferedPlaces() const {
 
 std::array<int, 2> MapViewScreen::FindGroundView(const TileMap& field) const {
     const std::vector<std::array<float, 2>> places = OfferedPlaces();
-    // First the places where a figure can stand at all, then those where it stands clear of what is drawn nearby.
+    std::vector<std::array<float, 2>> inForce;
+    for (int slot = 0; slot < _partyCount; ++slot) {
+        inForce.push_back(GetSlotPosition(GameMain::Progress()._formation, slot));
+    }
+    // First the places where the figures come in, since they are seen at once; then every place where a figure can
+    // stand at all; then those where it stands clear of what is drawn nearby.
     const auto score = [&](int viewX, int viewY) {
-        std::array<int, 2> counts{0, 0};
-        for (const std::array<float, 2> place : places) {
+        std::array<int, 3> counts{0, 0, 0};
+        for (const std::array<float, 2> place : inForce) {
             const std::array<int, 2> cell = CellUnder(field, place, viewX, viewY);
             counts[0] += IsGround(field, cell[0], cell[1]) ? 1 : 0;
-            counts[1] += IsClearGround(field, cell[0], cell[1]) ? 1 : 0;
+        }
+        for (const std::array<float, 2> place : places) {
+            const std::array<int, 2> cell = CellUnder(field, place, viewX, viewY);
+            counts[1] += IsGround(field, cell[0], cell[1]) ? 1 : 0;
+            counts[2] += IsClearGround(field, cell[0], cell[1]) ? 1 : 0;
         }
         return counts;
     };
-    // The view stays over the map's picture, unless the field's own view already passes its edge.
-    const auto inside = [](int view, int home, int mapSize, int viewSize) {
-        return view >= std::min(home, 0) && view <= std::max(home, mapSize - viewSize);
+    // Any view over the map's picture will do, and the field's own, which may pass its edge when the map is small.
+    const auto range = [](int home, int mapSize, int viewSize) {
+        return std::array<int, 2>{std::min(home, 0), std::max(home, mapSize - viewSize)};
     };
+    const std::array<int, 2> columns = range(field.viewX, field.mapWidth, field.viewWidth);
+    const std::array<int, 2> rows = range(field.viewY, field.mapHeight, field.viewHeight);
+    const auto steps = [](int home, std::array<int, 2> span) {
+        return std::array<int, 2>{-((home - span[0]) / map_files::kCellSize), (span[1] - home) / map_files::kCellSize};
+    };
+    const std::array<int, 2> across = steps(field.viewX, columns);
+    const std::array<int, 2> down = steps(field.viewY, rows);
     std::array<int, 2> best{0, 0};
-    std::array<int, 2> bestScore = score(field.viewX, field.viewY);
-    for (int dy = -kViewSearchRows; dy <= kViewSearchRows; ++dy) {
-        for (int dx = -kViewSearchColumns; dx <= kViewSearchColumns; ++dx) {
-            const int viewX = field.viewX + dx * map_files::kCellSize;
-            const int viewY = field.viewY + dy * map_files::kCellSize;
-            if (!inside(viewX, field.viewX, field.mapWidth, field.viewWidth) ||
-                !inside(viewY, field.viewY, field.mapHeight, field.viewHeight)) {
-                continue;
-            }
-            const std::array<int, 2> counts = score(viewX, viewY);
+    std::array<int, 3> bestScore = score(field.viewX, field.viewY);
+    for (int dy = down[0]; dy <= down[1]; ++dy) {
+        for (int dx = across[0]; dx <= across[1]; ++dx) {
+            const std::array<int, 3> counts =
+                score(field.viewX + dx * map_files::kCellSize, field.viewY + dy * map_files::kCellSize);
             if (counts > bestScore || (counts == bestScore && IsNearer({dx, dy}, best))) {
                 best = {dx, dy};
                 bestScore = counts;
@@ -197,13 +210,6 @@ std::array<float, 2> MapViewScreen::GetIconPosition(int member) const {
 
 void MapViewScreen::OnOpen() {
     Manager().RemoveTextObject();
-    _map = std::make_unique<TileMap>();
-    // A field without its map file leaves the view empty.
-    if (_map->LoadById(GameMain::GetMapInfo().id)) {
-        const std::array<int, 2> view = FindGroundView(GameMain::GetTileMap());
-        _map->viewX = view[0];
-        _map->viewY = view[1];
-    }
     for (std::size_t frame = 0; frame < _frames.size(); ++frame) {
         const auto& rect = kFrameRects.at(frame);
         _frames.at(frame).SetStyle(kFrameStyles.at(frame));
@@ -228,6 +234,14 @@ void MapViewScreen::OnOpen() {
             _groupChoice = choice;
             break;
         }
+    }
+    // The view is sought once the group is known, since the group's size decides who stands in reserve.
+    _map = std::make_unique<TileMap>();
+    // A field without its map file leaves the view empty.
+    if (_map->LoadById(GameMain::GetMapInfo().id)) {
+        const std::array<int, 2> view = FindGroundView(GameMain::GetTileMap());
+        _map->viewX = view[0];
+        _map->viewY = view[1];
     }
     BuildFormationList();
     const auto current = std::ranges::find(_formations, progress._formation);

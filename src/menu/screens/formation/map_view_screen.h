@@ -67,7 +67,8 @@ private:
     static std::array<float, 2> SlotPlace(int formation, int slot, int groupSize);
     /// Every place of every formation that the list may offer this party, the reserve's among them.
     std::vector<std::array<float, 2>> OfferedPlaces() const;
-    /// The view of the field nearest its own in which the most of those places stand on ground.
+    /// The view of the field, of all over its map, nearest its own in which the most of those places stand on ground,
+    /// those of the formation in force first.
     std::array<int, 2> FindGroundView(const TileMap& field) const;
 
     bool HandleTouch();
