@@ -17,6 +17,8 @@
 #include "sound_driver/control/controllers.h"
 #include "sound_driver/driver_fixture.h"
 #include "sound_driver/files/bank_writer.h"
+#include "sound_driver/files/sab_file.h"
+#include "sound_driver/files/scramble.h"
 #include "sound_driver/foundation/platform.h"
 #include "sound_driver/mixer/transfer.h"
 #include "sound_driver/music_fixture.h"
@@ -228,6 +230,59 @@ struct TransferUnits {
     TransferUnits(const TransferUnits&) = delete;
     TransferUnits& operator=(const TransferUnits&) = delete;
 };
+
+/// Everything that a transfer hands out, its loop let go once `loopEnd` samples have come.
+std::vector<float> DecodeFloats(Driver::Transfer& transfer, bool looping, std::int64_t loopEnd) {
+    std::vector<float> samples;
+    if (!transfer.Seek(0, looping)) {
+        return samples;
+    }
+    for (int turn = 0; turn < 10000; ++turn) {
+        const bool stillLooping = looping && std::ssize(samples) < loopEnd;
+        const Driver::Transfer::Buffer buffer = transfer.NextBuffer(stillLooping);
+        if (buffer.bytes.empty()) {
+            break;
+        }
+        const auto* first = reinterpret_cast<const float*>(buffer.bytes.data());
+        samples.insert(samples.end(), first, first + buffer.bytes.size() / sizeof(float));
+    }
+    return samples;
+}
+
+TEST(HcaTransfer, ALoopLetGoAtItsEndGoesOnIntoWhatFollowsItAsAStraightDecodeDoes) {
+    // A layer let go before a transition plays out past its loop's end. Loop ends at each place in its frame, and in
+    // the first frame, where no frame comes before it.
+    std::vector<std::int16_t> samples = Cosine(8000);
+    const std::vector<std::int16_t> tail = Cosine(12000, 1, 750.0);
+    samples.insert(samples.end(), tail.begin(), tail.end());
+    const TransferUnits units;
+    struct Case {
+        MaterialLoop loop;
+        bool scrambled = false;
+    };
+    for (const auto& [loop, scrambled] :
+         {Case{{.start = 100, .end = 7999}}, Case{{.start = 100, .end = 7000}}, Case{{.start = 100, .end = 6940}},
+          Case{{.start = 100, .end = 6900}}, Case{{.start = 100, .end = 6900}, true}, Case{{.start = 100, .end = 6100}},
+          Case{{.start = 0, .end = 600}}}) {
+        const std::int64_t loopEnd = loop.end;
+        const HcaEncoding encoding{.scrambled = scrambled, .scrambleStart = 77, .keepsTail = true};
+        const std::vector<std::uint8_t> bytes =
+            WriteBank(SimpleBank("tail", 1, kEffects, 64, PackHca(samples, 1, 32000, loop, encoding)));
+        const SabFile::Material material =
+            SabFile(FileView(const_cast<std::uint8_t*>(bytes.data()), bytes.size())).GetMaterialChunk().Get(0);
+        std::unique_ptr<Driver::Transfer> straight = Driver::Transfer::CreateOnMemory(material, kDefaultScrambleTable);
+        std::unique_ptr<Driver::Transfer> letGo = Driver::Transfer::CreateOnMemory(material, kDefaultScrambleTable);
+        ASSERT_NE(straight, nullptr);
+        ASSERT_NE(letGo, nullptr);
+        const std::vector<float> expected = DecodeFloats(*straight, false, 0);
+        ASSERT_EQ(expected.size(), samples.size());
+        const std::vector<float> heard = DecodeFloats(*letGo, true, loopEnd + 1);
+        EXPECT_EQ(heard.size(), expected.size()) << loopEnd;
+        const auto [apart, unused] = std::ranges::mismatch(heard, expected);
+        EXPECT_EQ(apart - heard.begin(), std::ssize(heard))
+            << "the first sample apart, with the loop ending at " << loopEnd;
+    }
+}
 
 // A seek while a read is under way resets the ring; the bytes of that read belong to the old place and are dropped.
 TEST(StreamingBank, AReadOvertakenByASeekIsDropped) {

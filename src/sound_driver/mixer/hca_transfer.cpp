@@ -107,12 +107,17 @@ bool HcaTransfer::NextRegion(bool looping) {
         return length > 0 && HCADecoder_SetDecodeRegion(_decoder, _header.loopStartDelay, length) == HCA_RESULT::Ok;
     }
     if (_regionEndsAtLoop) {
-        // The loop was switched off: on past its end while data remains.
+        // The loop was switched off: on past its end while data remains. The loop's last frame was used up with the
+        // region, so it is decoded again, from the frame before it: the first subframe that a fresh decoder gives
+        // lacks the overlap of the one before it, and falls among the samples passed over.
         _regionEndsAtLoop = false;
-        const std::int64_t rest = frameCount * kHcaFrameSamples - _header.insertedSamples - _header.appendedSamples -
-                                  _header.loopEndPadding - _header.loopEndFrame * kHcaFrameSamples;
+        const std::int64_t from = std::max<std::int64_t>(_header.loopEndFrame - 1, 0);
+        const std::int64_t resume = (_header.loopEndFrame + 1) * kHcaFrameSamples - _header.loopEndPadding;
+        const std::int64_t rest = frameCount * kHcaFrameSamples - _header.appendedSamples - resume;
+        HCADecoder_Reset(_decoder);
+        _dataPosition = static_cast<std::size_t>(from) * _header.frameSize;
         return rest > 0 &&
-               HCADecoder_SetDecodeRegion(_decoder, kHcaFrameSamples - _header.loopEndPadding, rest) == HCA_RESULT::Ok;
+               HCADecoder_SetDecodeRegion(_decoder, resume - from * kHcaFrameSamples, rest) == HCA_RESULT::Ok;
     }
     return false;
 }
