@@ -201,8 +201,8 @@ void BattleFlowManager::CheckChallengeFinish() {
     if (IsMainForm(challenger._characterId)) {
         EnterFinalForm();
     }
-    QueueBattleMessage({{BattleLineText(kChallengeStaggerText), kChallengePause}});
-    QueueBattleMessage({{BattleLineText(kChallengeTrueFormText), kChallengePause}});
+    QueueBattleMessage({{BattleLineText(kChallengeStaggerText), kChallengePause}}, {._frameless = true});
+    QueueBattleMessage({{BattleLineText(kChallengeTrueFormText), kChallengePause}}, {._frameless = true});
 }
 
 void BattleFlowManager::SummonNextChallenger() {

@@ -22,6 +22,9 @@ std::shared_ptr<SceneRequest> MakeBattleMessage(const std::vector<MessagePart>& 
         MessageBoxWindow window;
         window.Create();
         window.SetPosition(kMessageX, kMessageY);
+        if (options._frameless) {
+            window.Hide();
+        }
         for (const MessagePart& part : parts) {
             window.AppendText(part._text);
             if (part._pause != 0) {

@@ -23,6 +23,8 @@ struct MessageOptions {
     bool _padded = false;
     /// The whole text stands at once instead of being typed.
     bool _shownAtOnce = false;
+    /// Only the fill and the text stand, without the window's frame.
+    bool _frameless = false;
     /// The scene that shows it is the fallen leader's banner scene, not a plain message scene.
     bool _leaderBanner = false;
     /// When not negative, the window's right edge and top stand there instead.

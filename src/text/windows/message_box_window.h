@@ -54,6 +54,7 @@ public:
     void ShowAll();
     /// Hides only the frame.
     void Hide() { _frame.SetVisible(false); }
+    bool IsFrameShown() const { return _frame.IsVisible(); }
     void SetCharInterval(int frames) { _charInterval = frames; }
     void SetActive(bool active) { _active = active; }
 

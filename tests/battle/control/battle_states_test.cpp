@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/control/game_preset.h"
+#include "battle/flow/battle_messages.h"
 #include "core/game_main.h"
 #include "core/game_registry.h"
 #include "data/battle/game_state.h"
@@ -22,6 +23,7 @@
 #include "support/battle_setup.h"
 #include "support/game_test.h"
 #include "support/scripted_fight_test.h"
+#include "text/sources/message_table.h"
 
 namespace ember::test {
 namespace {
@@ -936,6 +938,31 @@ TEST_F(BattleStatesTest, TheChallengesEndRecordsThePartyThatTheLastFixedBattleSh
     Battle().Dispose();
     GameMain::SetState(MainState::Field);
     GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, TheChallengesFinishSpeaksInTwoWindowsOfFillAndTextWithoutAFrame) {
+    GameState::EventBattleCode = 255;
+    GameMain::SetState(MainState::Field);
+    GameMain::EnterBattleFlow(battle_origins::kScripted);
+    RunFrames(1);
+    // An ordinary word of the rules stands in its frame; the two of the finish that follow it stand bare.
+    QueueBattleMessage({{"Steady now."}});
+    Battle().EnemyParty.GetMember(0).SetHp(1500);
+    Battle().FlowManager->CheckChallengeFinish();
+    const auto& windows = Battle().MessageStage()->_messageQueue;
+    ASSERT_EQ(windows.size(), 3U);
+    EXPECT_TRUE(windows[0].IsFrameShown());
+    constexpr std::array kFinishLines = {10, 11};
+    for (std::size_t i = 0; i < kFinishLines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const MessageBoxWindow& window = windows[i + 1];
+        EXPECT_EQ(window.GetText(), MessageTable::GetText(MessageCategory::BattleLine, kFinishLines[i]));
+        EXPECT_EQ(window.GetRect().x, 160);
+        EXPECT_EQ(window.GetRect().y, 67);
+        EXPECT_FALSE(window.IsFrameShown());
+    }
+    LeaveNumberedBattle();
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
