@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "battle/action/action_resolver.h"
+#include "battle/control/game_preset.h"
+#include "battle/flow/battle_flow_manager.h"
 #include "battle/units/battle_unit.h"
 #include "battle/units/party.h"
 #include "battle/units/plan_availability.h"
@@ -204,7 +206,9 @@ bool ActionResolver::PickEnemyAction() {
     const EnemyData& row = MasterData::EnemyTable[enemy];
     const ProgressRecord& progress = GameMain::Progress();
     const int gap = enemy < 256 ? std::max(progress._battleRank - progress._areaRanks[enemy / 16], 0) / 32 : 0;
-    const int spread = GameState::BattleSettingC * 3 / 16;
+    // Each round fought widens the draw, as it does when the enemies first choose their commands.
+    const int roundBonus = std::max(GameMain::Preset().FlowManager->GetRoundNumber(), 0);
+    const int spread = (GameState::BattleSettingC + roundBonus) * 3 / 16;
     const int rank = std::clamp(row._actionLevel + gap + GameUtil::RandomRange(0, spread + 1), 0, kHighestTier);
     const ValueRow values = MasterData::FindValueRow(row.GetActionList(SlotIndex != 0));
     const int action = values.PickRestricted(rank, Actor->GetPointsA(), Actor->GetPointsB());

@@ -41,6 +41,7 @@ public:
     void SetSources(std::vector<BattleCommand>& allyCommands, std::vector<BattleCommand>& enemyCommands);
     /// The number of the round about to be fought, from 1.
     void SetState(int roundNumber) { _roundNumber = roundNumber; }
+    int GetRoundNumber() const { return _roundNumber; }
     /// In the ash keeper's hall, the place among the shades where the set-up hid the keeper.
     void SetHiddenEnemyIndex(int position) { _frontEnemySlot = position; }
     int GetHiddenEnemyIndex() const { return _frontEnemySlot; }

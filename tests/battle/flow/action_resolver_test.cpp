@@ -2,6 +2,7 @@
 #include <array>
 
 #include "battle/action/action_resolver.h"
+#include "battle/flow/battle_flow_manager.h"
 #include "battle/units/skill_learning.h"
 #include "data/battle/action_ids.h"
 #include "data/battle/scene_request.h"
@@ -351,6 +352,31 @@ TEST_F(ActionResolverTest, ALanceOfALowLevelStrikesOneFoeAndFindsAnotherWhenItsT
         if (c.struck == 1) {
             EXPECT_EQ(scene._targetSlots.front() == slots::kFirstEnemy + 1, !c.targetGone);
         }
+    }
+}
+
+TEST_F(ActionResolverTest, AFoeWhoseTargetIsGoneReachesFurtherDownItsListForAnotherActionAsTheRoundsGoOn) {
+    // The creeper's list holds its one action that needs no foe in its last place, three beyond its own level.
+    constexpr int kStormCreeper = 41;
+    constexpr int kFirstAction = 19;
+    struct Case {
+        int round;
+        bool reaches;
+    };
+    for (const Case& c : {Case{1, false}, Case{15, false}, Case{16, true}}) {
+        SCOPED_TRACE(c.round);
+        SetUpParty({0});
+        SetUpEnemies({kStormCreeper});
+        GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+        Battle().FlowManager->SetState(c.round);
+        int resolved = 0;
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            auto skill = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Enemy, kFirstAction));
+            resolved +=
+                ResolveCommand({slots::kFirstEnemy, slots::kNone, kFirstAction, 0, 0}, std::move(skill)) ? 1 : 0;
+        }
+        EXPECT_EQ(resolved > 0, c.reaches) << resolved << " of 64 found an action";
+        EXPECT_LT(resolved, 64) << "only the widest draw reaches it";
     }
 }
 
