@@ -12,6 +12,7 @@
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "data/progress/progress_record.h"
+#include "script/scene/scene_script_player.h"
 
 namespace ember {
 namespace {
@@ -252,6 +253,10 @@ void BattleFlowManager::RecordChallengeEnd(int challengerId) {
     }
     GameState::SceneValueC = progress._formation;
     GameState::NewGameFlag = progress._mode == 1;
+    // How many of the party stand on the stage; a round computed without a stage leaves the last count.
+    if (SceneScriptPlayer* stage = GameMain::Preset().MessageStage(); stage != nullptr) {
+        GameState::SceneValueB = stage->Stage()._unitCount;
+    }
     AddScene(SceneKind::Kind19);
     _running = false;
     GameState::BattleOutcome = BattleResult::EndedByRule;

@@ -16,6 +16,7 @@
 #include "engine/input/injected_input.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/command/status_pages_controller.h"
+#include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
 #include "script/scene/scene_script_player.h"
 #include "sound/audio_manager.h"
@@ -919,6 +920,7 @@ TEST_F(BattleStatesTest, TheChallengesEndRecordsThePartyThatTheLastFixedBattleSh
     ASSERT_EQ(GameState::BattleOutcome, BattleResult::EndedByRule);
     const std::shared_ptr<SceneRequest> lastAction = GameState::NewGameSetup;
     ASSERT_NE(lastAction, nullptr);
+    EXPECT_EQ(GameState::SceneValueB, 3) << "all three stood on the field";
     Battle().Dispose();
     GameRegistry::Get().preset = std::make_shared<GamePreset>();
 
@@ -935,6 +937,12 @@ TEST_F(BattleStatesTest, TheChallengesEndRecordsThePartyThatTheLastFixedBattleSh
     EXPECT_EQ(progress._formation, formation);
     ASSERT_FALSE(GameState::SceneParticipants.empty());
     EXPECT_EQ(GameState::SceneParticipants.front(), lastAction);
+    // All three stand again where they stood.
+    for (int place = 0; place < 3; ++place) {
+        const CharacterSprite* figure = Battle().MessageStage()->Stage().Sprite(place);
+        ASSERT_NE(figure, nullptr) << place;
+        EXPECT_FALSE(figure->IsGone()) << place;
+    }
     Battle().Dispose();
     GameMain::SetState(MainState::Field);
     GameRegistry::Get().preset = std::make_shared<GamePreset>();
