@@ -59,6 +59,9 @@ SceneStage::~SceneStage() {
 void SceneStage::SetUpStage() {
     _memberJitters = {};
     _modelJitters = {};
+    // No slot's colours are held yet; the tint a held figure shows at its feet is black until a palette cycle sets it.
+    _paletteBlendActive.fill(false);
+    _slotTints.fill(engine::Color{0, 0, 0, 1});
     for (int i = 0; i < kSideSlots; ++i) {
         _slotModels[static_cast<std::size_t>(i)].reset();
         _modelTweens[static_cast<std::size_t>(i)] = Tween(0, 0);

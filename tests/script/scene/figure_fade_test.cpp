@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,44 @@ TEST_F(FigureFadeTest, AFadeThinsTheActorsColoursAndClearsThemOnItsLastFrame) {
     Player().Queue().Clear();
     Player().Dispatch("PaletteFadeOut", "target_4");
     EXPECT_TRUE(Player().Queue().Empty());
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(FigureFadeTest, AFigureWhoseColoursAFadeTookAwayLeavesABlackShadowAtItsFeet) {
+    const auto& tints = Stage()._slotTints;
+    EXPECT_EQ(std::count(tints.begin(), tints.end(), engine::Color(0, 0, 0, 1)), SceneStage::kSlotCount)
+        << "every slot's tint starts black";
+    EXPECT_EQ(std::count(Stage()._paletteBlendActive.begin(), Stage()._paletteBlendActive.end(), true), 0);
+    const engine::Vec2 point = Stage()._slotPositions[0];
+    const engine::Vec2 feet = point + engine::Vec2(SceneStage::kFeetFromPoint);
+    const auto shadowPixels = [&] {
+        int dark = 0;
+        for (int y = static_cast<int>(feet.y) - 8; y < static_cast<int>(feet.y) + 8; ++y) {
+            for (int x = static_cast<int>(feet.x) - 8; x < static_cast<int>(feet.x) + 8; ++x) {
+                const engine::Color32 c = VirtualPixel(x, y);
+                dark += c.r < 24 && c.g < 24 && c.b < 24 ? 1 : 0;
+            }
+        }
+        return dark;
+    };
+    StageFrame();
+    const int before = shadowPixels();
+
+    Player().Dispatch("PaletteFadeOut", "self_4");
+    Player().Queue().Clear();
+    int passes = 1;
+    while (!Player().Dispatch("PaletteFadeOutStep", "self_4") && passes < 10) {
+        ++passes;
+    }
+    ASSERT_TRUE(Stage()._paletteBlendActive[0]);
+    StageFrame();
+    Screenshot("figure_fade_shadow");
+    // The figure itself is clear now; what stands where it stood is its shadow.
+    EXPECT_GT(shadowPixels(), before + 64) << before << " dark pixels about the feet before the fade";
+
+    Player().Dispatch("ShowActor", "");
+    StageFrame();
+    EXPECT_GT(shadowPixels(), before + 64) << "showing the figure again leaves its shadow under it";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

@@ -92,6 +92,7 @@ protected:
             {SceneKind::EnemySkill, 10, 80, 80, 20, "approach_lancet"},
             {SceneKind::EnemySkill, 10, 61, 61, 28, "approach_twin_cut"},
             {SceneKind::AllySkill, 2, 140, 230, 20, "sweep_rapid_fire"},
+            {SceneKind::AllySkill, 0, 18, 72, 12, "shadow_wick_trim"},
         };
         for (const Shown& one : shown) {
             std::map<int, std::string> pictures{{one.frame, std::string(one.picture)}};
