@@ -130,23 +130,24 @@ void ActionResolver::LearnFromTarget() {
     if (!ActorIsAlly || !selfControlled) {
         return;
     }
-    int target = TargetSlot;
-    if (target == slots::kNone) {
+    if (TargetSlot == slots::kNone) {
         if (!Skill->_switches[BattleSkill::kHitsAll] || Skill->_paramE != TargetScope::OpposingSide) {
             return;
         }
-        target = kLastFrontEnemy;
+        // A blow at all the foes is aimed from here on at the first of the front row that stands, or at its last
+        // place when none does: the one it learns from, and the one that the choice of targets starts with.
+        TargetSlot = kLastFrontEnemy;
         for (int slot = slots::kFirstEnemy; slot <= kLastFrontEnemy; ++slot) {
             if (UnitAt(slot).IsPresent()) {
-                target = slot;
+                TargetSlot = slot;
                 break;
             }
         }
     }
-    if (target < slots::kFirstEnemy || target >= slots::kCount) {
+    if (TargetSlot < slots::kFirstEnemy || TargetSlot >= slots::kCount) {
         return;
     }
-    const int rank = UnitAt(target)._rewardD;
+    const int rank = UnitAt(TargetSlot)._rewardD;
     const int learned = Actor->_skillList->HasFreeSlot()
                             ? SkillLearning::LearnFromAction(ActionId, SlotIndex, *Actor, rank)
                             : SkillLearning::LearnGrantedFromAction(ActionId, SlotIndex, *Actor, rank);

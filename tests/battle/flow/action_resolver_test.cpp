@@ -694,9 +694,11 @@ TEST_F(ActionResolverTest, AFoesStampedeShowsTheFirstMembersItPassesOverAndNoBan
     }
 }
 
-TEST_F(ActionResolverTest, InTheEscortBattleAGroupActionReachesTheFixedGroupOfItsSide) {
+TEST_F(ActionResolverTest, InTheEscortBattleAGroupActionReachesTheFixedGroupOfItsSideAndAMembersOneReachesEveryFoe) {
     constexpr int kPunch = 0;
     const std::vector<int> foes = {slots::kFirstEnemy, slots::kFirstEnemy + 1, slots::kFirstEnemy + 2};
+    const std::vector<int> everyFoe = {slots::kFirstEnemy, slots::kFirstEnemy + 1, slots::kFirstEnemy + 2,
+                                       slots::kFirstEnemy + 3};
     struct Case {
         int actor;
         int target;
@@ -704,7 +706,8 @@ TEST_F(ActionResolverTest, InTheEscortBattleAGroupActionReachesTheFixedGroupOfIt
         std::vector<int> struck;
     };
     const std::vector<Case> cases = {
-        {0, slots::kNone, TargetScope::OpposingSide, foes},
+        // A member's blow at all the foes is aimed at the first of them that stands, and from there reaches all.
+        {0, slots::kNone, TargetScope::OpposingSide, everyFoe},
         {0, slots::kNone, TargetScope::OwnSide, {3, 0, 1, 2}},
         {slots::kFirstEnemy, slots::kNone, TargetScope::OwnSide, foes},
         {slots::kFirstEnemy, slots::kNone, TargetScope::OpposingSide, {3, 0, 1, 2}},
