@@ -12,6 +12,7 @@
 #include "field/tilemap/tile_map.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
+#include "render/sprites/palette_table.h"
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
 #include "sound/sound_player_pool.h"
@@ -272,6 +273,8 @@ TEST_F(ObjectScriptTest, ASplitsNewPartnerIsNumberedAfterTheMapsFiguresAndTakesO
     figure._objectId = 0;
     figure._eventNumber = 6200;
     figure._heightLayer = 2;
+    // The partner is made as graphic 85 but must draw its poses from the figure's frames.
+    figure._frameSet = PaletteTable::GetGraphic(85).frameSet + 1;
     FieldObjectScriptRunner runner(1, _table, _index);
     runner.BindObjectScript(1);
     EXPECT_EQ(RunToEnd(runner, 100), 62);
@@ -280,6 +283,7 @@ TEST_F(ObjectScriptTest, ASplitsNewPartnerIsNumberedAfterTheMapsFiguresAndTakesO
     EXPECT_EQ(partner._objectId, 1) << "the number that a touch hands to the event";
     EXPECT_EQ(partner._eventNumber, 6200);
     EXPECT_EQ(partner._heightLayer, 2);
+    EXPECT_EQ(partner._frameSet, figure._frameSet);
     EXPECT_TRUE(partner._active);
     EXPECT_FALSE(partner._suspended);
 }
@@ -415,6 +419,51 @@ TEST_F(ObjectScriptTest, AMapObjectMovesOnlyByDistancesWrittenAsDecimalIntegers)
         EXPECT_EQ(std::pair(lamp->x, lamp->y), expected);
     }
     std::erase(map.mapObjects, lamp);
+}
+
+TEST_F(ObjectScriptTest, AMapObjectCommandNamesTheObjectByItsSecondWord) {
+    struct Case {
+        const char* words;
+        const char* shown;  ///< The map object that the line shows, or null for none.
+    };
+    TileMap& map = Field().GetTileMap();
+    std::vector<std::shared_ptr<MapObject>> objects;
+    for (const char* name : {"lamp", "lamp post", "post"}) {
+        objects.push_back(std::make_shared<MapObject>(MapObject{.name = name}));
+        map.mapObjects.push_back(objects.back());
+    }
+    const Case cases[] = {
+        {"appear lamp", "lamp"},   {"APPEAR lamp", "lamp"},   {"appear lamp post", "lamp"},
+        {"appear   lamp", "lamp"}, {" appear lamp ", "lamp"}, {"appear  post  lamp", "post"},
+        {"appear", nullptr},       {"appear ", nullptr},      {"show lamp", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        for (const auto& object : objects) {
+            object->visible = false;
+        }
+        Load(std::string("|mapobject|") + c.words + "\n|end");
+        AddFigure(20, 20);
+        FieldObjectScriptRunner runner(1, _table, _index);
+        runner.BindObjectScript(1);
+        EXPECT_EQ(RunToEnd(runner, 10), 2);
+        for (const auto& object : objects) {
+            EXPECT_EQ(object->visible, c.shown != nullptr && object->name == c.shown) << object->name;
+        }
+    }
+    // Vanishing and moving take the same word.
+    objects[0]->visible = true;
+    Load("|mapobject|vanish  lamp post\n|mapobject|move lamp post|4|-2\n|end");
+    AddFigure(20, 20);
+    FieldObjectScriptRunner runner(1, _table, _index);
+    runner.BindObjectScript(1);
+    RunToEnd(runner, 10);
+    EXPECT_FALSE(objects[0]->visible);
+    EXPECT_EQ(std::pair(objects[0]->x, objects[0]->y), std::pair(4, -2));
+    EXPECT_EQ(std::pair(objects[1]->x, objects[1]->y), std::pair(0, 0));
+    for (const auto& object : objects) {
+        std::erase(map.mapObjects, object);
+    }
 }
 
 TEST_F(ObjectScriptTest, ChainBindsTheNamedScriptAndPassesItsFirstLine) {

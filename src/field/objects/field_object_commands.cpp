@@ -5,6 +5,7 @@
 #include "core/game_main.h"
 #include "core/util/game_util.h"
 #include "core/util/math_util.h"
+#include "core/util/parse.h"
 #include "field/field_manager.h"
 #include "field/objects/field_object_script_runner.h"
 #include "field/tilemap/tile_map.h"
@@ -409,6 +410,8 @@ CharacterSprite* FieldObjectScriptRunner::PlacePartner(const CharacterSprite& ob
         clone._eventNumber = object._eventNumber;
         clone._flags = object._flags;
         clone._heightLayer = object._heightLayer;
+        // It keeps graphic 85's sheet but draws its poses from the figure's frames.
+        clone._frameSet = object._frameSet;
         clone._attributeByte = object._attributeByte;
         _splitPartner = field.GetFieldObjectCount() - 1;
         return &clone;
@@ -451,13 +454,15 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::Sound(bool music) {
 }
 
 FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdMapObject() {
-    const std::string& text = Arg(0);
-    const std::size_t space = text.find(' ');
-    const std::string word = Lower(text.substr(0, space));
-    const std::string name = space == std::string::npos ? std::string() : text.substr(space + 1);
-    if (name.empty()) {
+    // The words are the runs between spaces: the first says what to do, the second names the objects, and any
+    // further words are not read.
+    std::vector<std::string> words = Split(Arg(0), ' ');
+    std::erase_if(words, [](const std::string& part) { return part.empty(); });
+    if (words.size() < 2) {
         return Outcome::NextFrame;
     }
+    const std::string word = Lower(words[0]);
+    const std::string& name = words[1];
     if (word == "appear" || word == "vanish") {
         GameMain::SetTileMapObject(name, word == "appear" ? 1 : 0);
     } else if (word == "move") {
