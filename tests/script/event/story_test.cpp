@@ -1,6 +1,7 @@
 // The village's own scripts, played on the real field.
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 #include "core/game_main.h"
 #include "data/progress/progress_record.h"
@@ -76,6 +77,24 @@ protected:
         PressKey("Return");
     }
 
+    /// Waits for each of the lines in turn, and reads it on.
+    void ExpectLines(std::initializer_list<const char*> lines) {
+        for (const char* line : lines) {
+            ASSERT_TRUE(WaitFor(InputState::Confirming));
+            EXPECT_EQ(GameMain::Events().VisibleText(), line);
+            PressKey("Return");
+        }
+    }
+
+    /// As a companion joins her talk, before the road's first fight, she tells what the battle screen shows.
+    void ExpectTheBattleScreen() {
+        ExpectLines({"In a fight, watch the numbers beside us: Health above, and Life below.",
+                     "At 0 Health you fall, and lose a Life; each blow while you're down takes one. With no Life "
+                     "left, you fight no more.",
+                     "The box under a name holds skill points. A skill's Cost comes out of them. A night at the inn "
+                     "fills it all again."});
+    }
+
     /// Whenever the road comes up, she ends on where the way up to the beacon starts.
     void ExpectTheWayUp() {
         ASSERT_TRUE(WaitFor(InputState::Confirming));
@@ -119,6 +138,7 @@ TEST_F(VillageStory, HollisAsksWhatTheTravellerWillDoAndRemembersTheAnswer) {
     EXPECT_EQ(figure._tileX, GameMain::GetFieldObject(Woman())->_tileX);
     EXPECT_LT(figure._tileY, GameMain::GetFieldObject(Woman())->_tileY);
     PressKey("Return");
+    ExpectTheBattleScreen();
     ExpectTheWayUp();
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
     EXPECT_FALSE(GameMain::Field().IsControlDisabled());
@@ -160,6 +180,7 @@ TEST_F(VillageStory, AHeroWhoIsCorinTakesBramAndSheAsksAfterBramLater) {
     ASSERT_GE(bram, 1) << "nobody is seen to join";
     EXPECT_FALSE(GameMain::GetFieldObject(bram)->_suspended);
     PressKey("Return");
+    ExpectTheBattleScreen();
     ExpectTheWayUp();
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
     EXPECT_TRUE(GameMain::GetFieldObject(bram)->_suspended);
@@ -304,6 +325,13 @@ TEST_F(VillageStory, LissInTheTowerAnswersToWhetherTheTravellerCameAlone) {
         const CharacterSprite& liss = *GameMain::GetFieldObject(FigureOf(kLissFigure));
         EXPECT_FALSE(liss._suspended) << "she stands in sight while she joins";
         PressKey("Return");
+        // Before the stair she tells what the warden asks of a party: salves in hand, and skills that spend points.
+        ExpectLines({"The shadow at the top strikes very hard. Mend the hurt with a salve at once.",
+                     "In battle, turn the page with Q or E to the salve in that member's hand, then pick whom it "
+                     "mends.",
+                     "Under Equipment in the menu, put spare salves in free hands.",
+                     "Attack alone will not bring it down. Skills that cost points hit harder. This is the fight to "
+                     "spend them on."});
         ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
         EXPECT_TRUE(liss._suspended) << "once she is one of the party, her figure goes";
         EXPECT_EQ(Variable("liss_joined"), 1);
