@@ -14,6 +14,7 @@
 #include "render/screen_manager.h"
 #include "storage/file_util.h"
 #include "support/game_test.h"
+#include "text/widgets/menu_resource_cache.h"
 
 namespace ember {
 namespace {
@@ -47,6 +48,26 @@ TEST_F(Title, WithoutSavesTheCursorStartsOnTheNewGameAndTheHighlightShowsFromThe
     EXPECT_EQ(Slots().GetTarget(0)->GetName(), TitleScreen::EntryNames[0]);
 }
 
+// The title's full-screen picture is not kept for the whole game: it goes with the menus, and opening the title
+// again asks for it with the rest of its pictures.
+TEST_F(Title, ItsPictureGoesWithTheMenusThatShowedItAndComesBackWhenTheTitleOpensAgain) {
+    MenuManager& menus = MenuManager::GetInstance();
+    const engine::TextureHandle shown = MenuResourceCache::Load(TitleScreen::kPicture);
+    ASSERT_TRUE(shown);
+    menus.CloseCurrentScreen();
+    Frames(3);
+    EXPECT_TRUE(shown.IsDangling()) << "the picture outlived the menus";
+
+    const std::size_t pending = FileUtil::PendingDecodeCount();
+    menus.RequestScreen(ScreenId::Title, false);
+    EXPECT_GE(FileUtil::PendingDecodeCount(), pending + 6) << "the picture is decoded with the entries";
+    ASSERT_TRUE(RunUntil([&menus] { return menus.GetCurrentScreen() != nullptr; }, 60));
+    const engine::TextureHandle again = MenuResourceCache::Load(TitleScreen::kPicture);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again.IsDangling());
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), pending) << "every picture asked for is taken";
+}
+
 TEST_F(Title, ItsPicturesAreAskedForWithItsRequestAndReachTheDeviceBeforeItOpensInEitherLanguage) {
     MenuManager& menus = MenuManager::GetInstance();
     App().SetRasterizing(true);
@@ -71,8 +92,8 @@ TEST_F(Title, ItsPicturesAreAskedForWithItsRequestAndReachTheDeviceBeforeItOpens
             Frame();
             sentAhead += menus.GetCurrentScreen() == nullptr ? work.uploads : 0;
         } while (menus.GetCurrentScreen() == nullptr && sentAhead < 1000);
-        // The entries, and the first time the title picture, which start-up read and keeps.
-        EXPECT_GE(sentAhead, language == LanguageSetting::kEnglish ? 7 : 5);
+        // The entries and the title picture.
+        EXPECT_GE(sentAhead, language == LanguageSetting::kEnglish ? 7 : 6);
         EXPECT_EQ(work.uploads, 0) << "the frame that builds the title sends nothing";
         EXPECT_EQ(FileUtil::PendingDecodeCount(), pending) << "every picture asked for is taken";
     }
