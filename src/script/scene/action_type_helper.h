@@ -13,9 +13,10 @@ struct SceneRequest;
 /// Whether an action plays on the acting side itself, and the scale that faces a sprite towards the actor's side.
 class ActionTypeHelper {
 public:
-    /// The party's actions that are shown on a member of the party as if on a foe.
-    static constexpr std::array<int, 18> kSameSideSkills{900, 901, 902, 903, 904, 905, 906, 907, 908,
-                                                         909, 910, 911, 912, 913, 914, 915, 916, 917};
+    /// The party's skills whose scene, aimed at a member, turns what it throws or casts to face the party's side:
+    /// Chop's axe, Knock's sparks, Ember Toss's flight, Boulder's low stone and Sunbeam's bolts. A turned mind may
+    /// aim any of them at a friend. No other skill's scene has a part that turns.
+    static constexpr std::array kSameSideSkills{59, 73, 88, 187, 198};
 
     /// An enemy's action on an enemy, or a listed action of the party on one of its members.
     static bool MatchesRule(const SceneRequest& request);
@@ -26,8 +27,9 @@ public:
 /// Which numbered effect objects belong to a skill of the party aimed at one of its own members.
 class EffectObjectRules {
 public:
-    /// Skills whose effect object 1 plays on the party's side.
-    static constexpr std::array<int, 3> kListedSkills{918, 919, 920};
+    /// Skills whose effect object 1 plays on the party's side. No scene of the party's skills shows that object, so
+    /// none is listed.
+    static constexpr std::array<int, 0> kListedSkills{};
 
     /// A member's skill on a member.
     static bool IsAllySkillOnAlly(const SceneRequest& request);

@@ -243,5 +243,35 @@ TEST_F(ArcShotTest, AThrowWindsUpFliesInFourStepsAndAMissEndsFarBeyond) {
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(ArcShotTest, AChopOrAnEmberTossAimedAtAMemberTurnsToFaceTheParty) {
+    const auto thrownScale = [&] {
+        Player().Dispatch("ThrowShot", "");
+        Player().Queue().Clear();
+        return Stage()._overlays[0] ? Stage()._overlays[0]->GetScale().x : 0.0F;
+    };
+    const auto tossedScale = [&] {
+        Player().Dispatch("CachedEffectA", "0_8_0_0_0_32_target");
+        Player().Queue().Clear();
+        const auto& ember = TextStyleTables::ModelCacheA[32];
+        return ember && ember->HasModel() ? ember->GetScale().x : 0.0F;
+    };
+    _scene->_code = 59;
+    const float axeAtFoe = thrownScale();
+    ASSERT_GT(axeAtFoe, 0.0F) << "a member's axe is drawn flying at the foes";
+    _scene->_code = 88;
+    const float emberAtFoe = tossedScale();
+    ASSERT_GT(emberAtFoe, 0.0F);
+
+    _scene->_targetSlots = {1};
+    _scene->_targetMarkA = {false};
+    _scene->_code = 59;
+    EXPECT_EQ(thrownScale(), -axeAtFoe) << "Chop on a friend";
+    _scene->_code = 88;
+    EXPECT_EQ(tossedScale(), -emberAtFoe) << "Ember Toss on a friend";
+    _scene->_code = 0;
+    EXPECT_EQ(thrownScale(), axeAtFoe) << "a skill whose own scene has no such part is not listed";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace ember::test

@@ -2,10 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
+#include "data/master/id_name_table.h"
 #include "script/scene/action_type_helper.h"
+#include "script/scene/command_args.h"
+#include "script/scene/scene_script_player.h"
+#include "script/scene/scene_script_table.h"
 #include "script/scene/scene_stage.h"
+#include "support/game_test.h"
 
 namespace ember {
 namespace {
@@ -127,9 +138,6 @@ TEST(EffectObjectRules, OnlyAMembersListedSkillOnAMemberOwnsItsEffectObject) {
     EXPECT_FALSE(EffectObjectRules::MatchesSkill(19, 5));
     EXPECT_FALSE(EffectObjectRules::MatchesSkill(24, 55)) << "that pair has its own test only";
     EXPECT_TRUE(EffectObjectRules::IsSkill24Effect55(24, 55));
-    const int listed = EffectObjectRules::kListedSkills[1];
-    EXPECT_TRUE(EffectObjectRules::MatchesSkill(listed, 1));
-    EXPECT_FALSE(EffectObjectRules::MatchesSkill(listed, 2));
 
     SceneRequest request;
     request._kind = SceneKind::AllySkill;
@@ -157,10 +165,104 @@ TEST(ActionTypeHelper, TheFacingScaleMirrorsForAMember) {
     request._targetSlots = {12};
     EXPECT_FALSE(ActionTypeHelper::MatchesRule(request));
     request._kind = SceneKind::AllySkill;
-    request._code = ActionTypeHelper::kSameSideSkills[0];
+    request._code = 59;
     EXPECT_FALSE(ActionTypeHelper::MatchesRule(request)) << "a listed skill aimed at an enemy";
     request._targetSlots = {3};
     EXPECT_TRUE(ActionTypeHelper::MatchesRule(request));
+}
+
+/// The party's shipped scenes, read by skill: each skill's commands over all the scripts that show it.
+class ShippedSameSideTest : public test::GameTest {
+protected:
+    ShippedSameSideTest() { BootIdle(); }
+
+    struct Part {
+        std::string_view command;
+        int effectField;  ///< The argument field that names the effect, or -1 where any effect turns.
+        std::vector<int> effects;
+    };
+
+    static bool Turns(const SceneCellCommand& command, const Part& part) {
+        const std::string_view name = command.name;
+        const std::string suffix = "_" + std::string(part.command);
+        if (name != part.command && !name.ends_with(suffix)) {
+            return false;
+        }
+        if (part.effectField < 0) {
+            return true;
+        }
+        const CommandArgs args(command.name, command.argument);
+        return args.IsInt(part.effectField) &&
+               std::ranges::find(part.effects, args.Int(part.effectField)) != part.effects.end();
+    }
+
+    /// The commands of every script that shows the skill.
+    std::vector<SceneCellCommand> CommandsOf(int skill) const {
+        std::vector<SceneCellCommand> commands;
+        for (const int script : IdNameTable::Entry(skill)._animationNum) {
+            if (script < 0) {
+                continue;
+            }
+            const std::vector<std::string> cells = _scripts.GetRowCells(script + SceneScriptTable::kHeadingRows);
+            for (std::size_t column = 1; column < cells.size(); ++column) {
+                for (SceneCellCommand& command : SplitSceneCell(cells[column])) {
+                    commands.push_back(std::move(command));
+                }
+            }
+        }
+        return commands;
+    }
+
+    static SceneRequest OnMember(int skill, int target) {
+        SceneRequest request;
+        request._kind = SceneKind::AllySkill;
+        request._code = skill;
+        request._actorSlots = {0};
+        request._targetSlots = {target};
+        return request;
+    }
+
+    const SceneScriptTable _scripts = SceneScriptPlayer::LoadScriptTable(kSceneScriptTableNames[0]);
+};
+
+TEST_F(ShippedSameSideTest, APartySkillPlaysOnItsOwnSideExactlyWhereItsSceneHasAPartThatTurns) {
+    // The parts of a scene that, on a same-side action, turn to face the actor's side or land beyond the member.
+    const Part parts[] = {
+        {"ThrowShot", -1, {}},
+        {"ThrowShotLow", -1, {}},
+        {"CachedEffectA", -1, {}},
+        {"RunSpriteEffect", -1, {}},
+        {"SlotLargeArcShotLow", -1, {}},
+        {"SlotLargeArcShot", 5, {8}},
+        {"LargeEffectArcShot", 5, {8, 45, 119}},
+        {"AnimationArcShot", 5, {90}},
+        {"LargeEffectShow", 0, {8}},
+        {"LargeEffectShowChained", 0, {8}},
+        {"SetupScene", 0, {161, 182}},
+    };
+    std::set<int> turning;
+    for (int skill = 0; skill < IdNameTable::kCount; ++skill) {
+        const std::vector<SceneCellCommand> commands = CommandsOf(skill);
+        const bool turns = std::ranges::any_of(commands, [&](const SceneCellCommand& command) {
+            return std::ranges::any_of(parts, [&](const Part& part) { return Turns(command, part); });
+        });
+        if (turns) {
+            turning.insert(skill);
+        }
+        EXPECT_EQ(ActionTypeHelper::MatchesRule(OnMember(skill, 1)), turns) << "skill " << skill;
+        EXPECT_FALSE(ActionTypeHelper::MatchesRule(OnMember(skill, 10))) << "skill " << skill << " on a foe";
+
+        // A listed skill owns its effect object 1 on a member, where its scene shows that object.
+        const bool showsFirstObject = std::ranges::any_of(commands, [](const SceneCellCommand& command) {
+            return Turns(command, {"SetupScene", 0, {1}});
+        });
+        EXPECT_EQ(EffectObjectRules::AppliesTo(OnMember(skill, 1), 1), showsFirstObject) << "skill " << skill;
+    }
+    // Chop, Knock, Ember Toss, Boulder and Sunbeam.
+    EXPECT_EQ(turning, (std::set<int>{59, 73, 88, 187, 198}));
+    for (const int skill : ActionTypeHelper::kSameSideSkills) {
+        EXPECT_TRUE(turning.contains(skill)) << "skill " << skill << " is listed but its scene has no part that turns";
+    }
 }
 
 TEST(FormationOffsets, EachCountHasItsRowAndTheMirrorFlipsX) {
