@@ -487,6 +487,46 @@ TEST_F(ObjectScriptTest, RemoveRenumbersTheFiguresBehind) {
     EXPECT_EQ(Field().GetFieldObject(1), &behind);
 }
 
+TEST_F(ObjectScriptTest, TheRunnerOfTheLastFigureStopsWhenARemovalLeavesItsNumberEmpty) {
+    Load("|remove\nobj002|rest|2\n|goto|obj002");
+    AddFigure(20, 20);
+    CharacterSprite& behind = Field().AddFieldObject(54, 22, 20);
+    FieldObjectScriptRunner remover(1, _table, _index);
+    FieldObjectScriptRunner last(2, _table, _index);
+    remover.BindObjectScript(1);
+    last.BindObjectScript(2);
+    last.Run();
+    ASSERT_TRUE(last.IsActive());
+    remover.Run();
+    ASSERT_EQ(Field().GetFieldObjectCount(), 2);
+    for (int frame = 0; frame < 5; ++frame) {
+        last.Run();  // Its next rest must not reach for an object that is no longer there.
+    }
+    EXPECT_FALSE(last.IsActive());
+    EXPECT_TRUE(last.IsFinished());
+    EXPECT_EQ(Field().GetFieldObject(1), &behind);
+}
+
+TEST_F(ObjectScriptTest, LayerAutoHandsAFigureDrawnAboveTheMapBackToTheFieldsOrdering) {
+    Load("|layer|3\n|rest|1\n|layer|auto\n|end");
+    CharacterSprite& figure = AddFigure(20, 20);
+    ASSERT_NE(figure._renderer, nullptr);
+    Field().PlaceAllSprites();
+    const int ordinary = figure.GetRenderQueue();
+    const auto depthTest = [&figure] { return figure._renderer->_material->state.depthTest; };
+    FieldObjectScriptRunner runner(1, _table, _index);
+    runner.BindObjectScript(1);
+    runner.Run();
+    Field().PlaceAllSprites();
+    ASSERT_NE(figure.GetRenderQueue(), ordinary);
+    ASSERT_EQ(depthTest(), engine::DepthTest::Always);
+    runner.Run();
+    ASSERT_TRUE(runner.IsFinished());
+    Field().PlaceAllSprites();
+    EXPECT_EQ(figure.GetRenderQueue(), ordinary);
+    EXPECT_EQ(depthTest(), engine::DepthTest::LessEqual);
+}
+
 TEST_F(ObjectScriptTest, AFailedBindingStopsTheRunnerAndAShortKeywordIsNoWalk) {
     Load("|rest|4\n|end");
     AddFigure(20, 20);

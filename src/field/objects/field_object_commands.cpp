@@ -265,8 +265,9 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdLayer() {
     CharacterSprite& object = Object();
     const std::string word = Lower(FirstPart(0));
     if (word == "auto") {
+        // Queue 0 also takes the figure off the above-the-map queue, so the field places it again next frame.
         object._fixedQueue = false;
-        object.ClearRenderQueueOverride();
+        object.SetRenderQueue(0);
         return Outcome::Continues;
     }
     const auto found = std::ranges::find(kLayerWords, std::string_view(word), &LayerWord::word);

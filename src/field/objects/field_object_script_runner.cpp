@@ -89,7 +89,12 @@ void FieldObjectScriptRunner::Run() {
     if (!_active || _heldByEvent) {
         return;
     }
-    if (GameMain::IsEventRunning() && _line >= 1 && HasObject() && !Object()._movesDuringEvents && _command != "rest") {
+    if (!HasObject()) {
+        // A removal shortened the list past this number: there is nothing left for the script to drive.
+        _active = false;
+        return;
+    }
+    if (GameMain::IsEventRunning() && _line >= 1 && !Object()._movesDuringEvents && _command != "rest") {
         return;
     }
     _justBound = false;
