@@ -641,7 +641,7 @@ TEST_F(TileMapTest, TheGridWrapsForQueriesAndIgnoresWritesOutside) {
 
     EXPECT_EQ(_map.GetTileFlags(4, 7), 0U);
     EXPECT_EQ(_map.GetTileFlags(5 - kColumns, 7 + kRows), tile_flags::kWall);
-    EXPECT_EQ(_map.GetTileFlags(6, 7), tile_flags::kWall) << "walls are widened for the figures";
+    EXPECT_EQ(_map.GetTileFlags(6, 7), 0U) << "a wall blocks only the cell where it is painted";
     EXPECT_EQ(_map.GetTileAttribute(3, 0), 0) << "row 0 has no attributes";
     EXPECT_EQ(_map.GetEventIndex(-1, 4), 2);
 

@@ -290,13 +290,6 @@ ember::CellGrid BuildCellGrid(const TiledMap& map) {
     grid.scrollBounds = ReadLines(map, "scroll", {10, -1, grid.gridColumns - 11, grid.gridRows - 3});
     grid.edgeLines = ReadLines(map, "edges", grid.scrollBounds);
 
-    // A figure stands on its own cell and the one to the left, but movement tests only its own.
-    constexpr auto kWall = static_cast<std::uint16_t>(ember::TileType::Wall);
-    for (std::size_t cell = grid.flagsLayer.size() - 1; cell > 0; --cell) {
-        if (cell % grid.gridColumns != 0 && grid.flagsLayer[cell - 1] == kWall) {
-            grid.flagsLayer[cell] = kWall;
-        }
-    }
     return grid;
 }
 
