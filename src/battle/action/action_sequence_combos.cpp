@@ -52,7 +52,9 @@ void ActionSequence::StepPartyCombo() {
     AttributeFlags chosen;
     int sum = 0;
     int firstSlotValue = 0;
+    // What a member chose carries over to a member that finds no entry of its own for the action.
     int kind = -1;
+    int type = -1;
     int group = 0;
     const std::vector<int> members = Actor->_pendingCommands;
     for (std::size_t member = 0; member < members.size(); ++member) {
@@ -62,7 +64,6 @@ void ActionSequence::StepPartyCombo() {
         BattleUnit& unit = preset.AllParty.GetMember(members[member]);
         const int entries = unit._isAlly ? kAllyHeldEntries : kEnemyHeldEntries;
         int best = -1;
-        int type = -1;
         for (int entry = 0; entry < entries; ++entry) {
             const int id = unit._slotTable->GetEntryId(entry);
             SlotValue = member > 0 ? firstSlotValue : unit.GetSlotEntryValue(entry);

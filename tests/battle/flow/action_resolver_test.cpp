@@ -177,6 +177,25 @@ TEST_F(ActionResolverTest, APlanStrikesWithTheBlowsOfAllItsMembers) {
     EXPECT_EQ(scene._targetExtras, GameState::ComboList);
 }
 
+TEST_F(ActionResolverTest, APlanMemberWithoutAFittingEntryJoinsWithTheBlowOfTheMemberBefore) {
+    SetUpParty({0, 1});
+    SetUpEnemies({0});
+    GamePreset& preset = Battle();
+    BattleUnit& group = *preset.AllUnits[slots::kAllyGroup];
+    group._isAlly = true;
+    group._pendingCommands = {0, 1};
+    BattleUnit& bare = Ally(1);
+    for (int entry = 0; entry < 4; ++entry) {
+        bare._slotTable->ClearEntry(entry);
+    }
+    auto plan = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Plan, 0));
+    ResolveCommand({slots::kAllyGroup, slots::kFirstEnemy, 0, -1, -1}, plan);
+    ASSERT_EQ(GameState::ComboList.size(), 2U);
+    EXPECT_EQ(GameState::ComboList[1], GameState::ComboList[0]);
+    ASSERT_TRUE(std::ranges::any_of(Ally(0)._skillGrowthEnabled, std::identity{})) << "the first member's blow grows";
+    EXPECT_EQ(bare._skillGrowthEnabled, Ally(0)._skillGrowthEnabled) << "and so does the same in the bare member";
+}
+
 TEST_F(ActionResolverTest, AnActionWithoutAHandlerIsStillShown) {
     SetUpParty({0});
     SetUpEnemies({0});
