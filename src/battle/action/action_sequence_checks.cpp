@@ -40,7 +40,9 @@ bool IsShieldKind(const BattleSkill& skill) {
     constexpr std::array<int, 17> kAllyKinds = {0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 16, 24, 26, 27, 28, 33, 40};
     constexpr std::array<int, 17> kEnemyKinds = {0, 1, 2, 3, 6, 7, 8, 9, 12, 16, 24, 26, 27, 28, 33, 34, 40};
     const auto& kinds = skill._kind == SkillSource::Enemy ? kEnemyKinds : kAllyKinds;
-    return std::ranges::find(kinds, skill._linkIndexA) != kinds.end();
+    // A plan is judged by its kind as its row stores it, one above the handler's number.
+    const int kind = skill._kind == SkillSource::Plan ? skill._linkIndexA + 1 : skill._linkIndexA;
+    return std::ranges::find(kinds, kind) != kinds.end();
 }
 
 }  // namespace
