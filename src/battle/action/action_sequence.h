@@ -139,6 +139,8 @@ private:
     bool IsCancelledByUntargetable() const;
     void Cancel();
     void Miss();
+    /// A miss of the rolls: the target also loses what earlier blows of the round found on it.
+    void MissAndReset();
     void StepReaction();
     void CheckReactionCancel();
     void PerformDefensiveReaction(int reactionId);

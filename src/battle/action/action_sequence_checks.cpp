@@ -55,11 +55,15 @@ void ActionSequence::Cancel() {
 }
 
 void ActionSequence::Miss() {
-    Target->_subState->ResetRound();
     Result->_value = value_codes::kNothing;
     Result->_hit = false;
     Result->_markA = true;
     Continue = false;
+}
+
+void ActionSequence::MissAndReset() {
+    Target->_subState->ResetRound();
+    Miss();
 }
 
 bool ActionSequence::IsCancelledByUntargetable() const {
@@ -226,7 +230,7 @@ bool ActionSequence::ResistRoll() {
         return false;
     }
     if (GameUtil::RandomRange(0, 100) < ResistRate) {
-        Miss();
+        MissAndReset();
         return true;
     }
     Target->MarkResultHit();
@@ -257,7 +261,7 @@ void ActionSequence::HitRoll() {
         ++HitCount;
     }
     if (PowerOffset >= Skill->_coefB && Result->_eventSlotD == slots::kNone) {
-        Miss();
+        MissAndReset();
         return;
     }
     Target->MarkResultHit();
