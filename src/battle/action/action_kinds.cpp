@@ -267,7 +267,9 @@ void ActionResolver::PlayTargets() {
         if (unit == nullptr || !unit->IsPresent()) {
             continue;
         }
-        const int grade = Skill->_linkIndexA == kGradedKind ? GradeAffliction(*unit) : 0;
+        if (Skill->_linkIndexA == kGradedKind) {
+            GradeAffliction(*unit);
+        }
         PrepareTarget(Skill->_linkIndexA, *unit);
         Sequence.Target = unit;
         Sequence.PlayOnTarget();
@@ -278,7 +280,7 @@ void ActionResolver::PlayTargets() {
             MarkAfflicted(*unit);
         }
         RecordTarget(*unit);
-        ShowSceneOfTarget(Skill->_linkIndexA, grade);
+        ShowSceneOfTarget(Skill->_linkIndexA);
         if (EndsAfterAMiss()) {
             Sequence.ClearSteps();
             return;
@@ -348,12 +350,15 @@ void ActionResolver::PlayOneTarget() {
     }
 }
 
-int ActionResolver::GradeAffliction(const BattleUnit& target) {
+void ActionResolver::GradeAffliction(const BattleUnit& target) {
     const int excess = std::max(Actor->GetSkillLevel(Skill->_category) - target.GetStat3(), 0);
     const int root = static_cast<int>(std::sqrt(static_cast<float>(target.GetHp() / 128)));
     const int grade = std::min(std::max(2 - root, 0) + excess / 8, kMostGrade);
     Skill->_effectId = kFirstGradedEffect + grade;
-    return grade;
+    // Each foe it comes to sets the scene's grade, even one that it does not reach after all.
+    if (ActorIsAlly) {
+        ShowAnimationVariant(true, ActionId, grade);
+    }
 }
 
 void ActionResolver::RecordTarget(BattleUnit& unit) {

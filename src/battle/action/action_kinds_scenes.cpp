@@ -20,7 +20,6 @@ constexpr int kMultiStrikeKind = 13;
 constexpr int kAfflictionKind = 14;
 constexpr int kStatChangeKind = 15;
 constexpr int kStatusKind = 18;
-constexpr int kGradedKind = 40;
 
 /// Actions whose miss is shown by the plain miss of the seventh attack.
 bool IsShownMissAction(int actionId) {
@@ -97,13 +96,10 @@ void ActionResolver::PrepareTarget(int kind, BattleUnit& target) {
     }
 }
 
-void ActionResolver::ShowSceneOfTarget(int kind, int grade) {
+void ActionResolver::ShowSceneOfTarget(int kind) {
     const bool missShown = kind == kStrikeKindC || kind == kAfflictionKind || kind == kStatusKind;
     if (missShown && Popup->_markA && ActorIsAlly && IsShownMissAction(ActionId)) {
         ShowAnimationVariant(true, kMissScene, 0);
-    }
-    if (kind == kGradedKind && ActorIsAlly) {
-        ShowAnimationVariant(true, ActionId, grade);
     }
 }
 

@@ -160,11 +160,11 @@ private:
     /// Plays the steps on the target alone, or, when its Life is gone, on another that the actor picks.
     void PlayOneTarget();
     void RecordTarget(BattleUnit& unit);
-    /// The stronger the actor and the weaker the target, the worse the affliction.
-    int GradeAffliction(const BattleUnit& target);
+    /// The stronger the actor and the weaker the target, the worse the affliction; an ally's scene shows it.
+    void GradeAffliction(const BattleUnit& target);
     /// The scene that the action's kind, level and outcome select, before, during and after its targets.
     void ShowSceneBeforeTargets(int kind);
-    void ShowSceneOfTarget(int kind, int grade);
+    void ShowSceneOfTarget(int kind);
     /// What a kind does to a target before the target is played.
     void PrepareTarget(int kind, BattleUnit& target);
     void ShowSceneAfterTargets(int kind);

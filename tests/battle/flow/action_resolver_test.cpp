@@ -196,6 +196,35 @@ TEST_F(ActionResolverTest, APlanMemberWithoutAFittingEntryJoinsWithTheBlowOfTheM
     EXPECT_EQ(bare._skillGrowthEnabled, Ally(0)._skillGrowthEnabled) << "and so does the same in the bare member";
 }
 
+TEST_F(ActionResolverTest, AGradedAfflictionShowsTheGradeOfTheLastFoeItComesToEvenWhenAnAnswerCutsItShort) {
+    constexpr int kFiveThrows = 155;
+    SetUpParty({0});
+    SetUpEnemies({0, 0, 0});
+    GameState::LearnRollCounter = SkillLearning::kMostPerBattle;
+    Ally(0).SetPointsA(Ally(0).GetMaxPointsA());
+    Ally(0).SetPointsB(Ally(0).GetMaxPointsB());
+    // The first foe is hale, the last nearly spent: their grades differ by two.
+    Enemy(0).SetMaxHp(999);
+    Enemy(0).SetHp(999);
+    Enemy(2).SetHp(1);
+    // The first foe answers the throws with the action it holds, so they reach no other foe.
+    auto held = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Enemy, 0));
+    held->_code = 1000;
+    Enemy(0)._pinnedSkill = held;
+    Enemy(0)._actionPinned = true;
+    auto throws = std::make_shared<BattleSkill>(BattleSkill::FromRow(SkillSource::Ally, kFiveThrows));
+    throws->_paramF = ActionArea::WholeSide;
+    throws->_switches[BattleSkill::kTriggersHeldA] = true;
+    throws->_switches[BattleSkill::kTriggersHeldB] = true;
+    ResolveCommand({0, slots::kFirstEnemy, kFiveThrows, 0, 0}, std::move(throws));
+    ASSERT_EQ(GameState::SceneParticipants.size(), 1U);
+    const SceneRequest& scene = *GameState::SceneParticipants.front();
+    ASSERT_EQ(scene._targetSlots, std::vector<int>{Enemy(0)._slotId}) << "the answer cuts the throws short";
+    const auto& variants = IdNameTable::Entry(kFiveThrows)._animationNum;
+    ASSERT_GT(variants.size(), 2U);
+    EXPECT_EQ(scene._scriptNumber, variants[2]) << "the grade of the last foe, nearly spent";
+}
+
 TEST_F(ActionResolverTest, AnActionWithoutAHandlerIsStillShown) {
     SetUpParty({0});
     SetUpEnemies({0});
