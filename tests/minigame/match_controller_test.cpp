@@ -440,6 +440,38 @@ TEST_F(Match, ARivalAheadMatchesTheDifferenceFirstAndThenGivesItsShareOfTheRest)
     }
 }
 
+TEST_F(Match, ARivalPledgesAHoldingAsItsWorthInFundsWithTheEntryAndNoHoldingMessage) {
+    EditRival(0, [](RivalRecord& row) {
+        row.rollChance = {};
+        row.bandActionChance = {};
+        row.pledgeChance = {255, 255, 255};
+        row.groupChance = {};
+    });
+    Open();
+    ASSERT_FALSE(M::GetHeldRivalEntries().empty()) << "the rival holds entries to pledge";
+    for (int n = 0; n < 100 && match.GetEvents().empty(); ++n) {
+        match.Update();
+    }
+    ASSERT_FALSE(match.GetEvents().empty());
+    const MatchEvent pledge = match.GetEvents().back();
+    EXPECT_FALSE(pledge.player);
+    EXPECT_EQ(pledge.kind, MatchEventKind::Funds);
+    EXPECT_GE(pledge.param, 0) << "the pledged entry";
+
+    // The pledge message with its worth, then its coins settle: no holding sound or message.
+    M::Switches().rivalDecisions = false;
+    world.screen.rivalMessages.clear();
+    int frames = 0;
+    while (!match.GetEvents().empty() && frames < 100) {
+        match.Update();
+        ++frames;
+    }
+    EXPECT_LT(frames, 100);
+    ASSERT_EQ(world.screen.rivalMessages.size(), 1U);
+    EXPECT_EQ(world.screen.rivalMessages.front(), std::make_pair(MatchScreenView::Message::Pledge, pledge.amount));
+    EXPECT_EQ(world.sounds[123], 0);
+}
+
 }  // namespace
 }  // namespace ember
 

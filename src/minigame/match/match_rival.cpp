@@ -104,7 +104,7 @@ void MatchController::RivalStep() {
             if (!holdings.empty()) {
                 const int entry = holdings[static_cast<std::size_t>(R(static_cast<int>(holdings.size())))];
                 const bool taken = ManagementGame::RollHolding(MatchSide::Rival, entry);
-                AddEvent(false, MatchEventKind::Holding, taken ? 0 : ManagementGame::GetHoldingValue(entry), entry);
+                AddEvent(false, MatchEventKind::Funds, taken ? 0 : ManagementGame::GetHoldingValue(entry), entry);
                 return;
             }
         }
