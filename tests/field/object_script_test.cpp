@@ -1,5 +1,7 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -392,6 +394,54 @@ TEST_F(ObjectScriptTest, TheEventCommandRunsAnyOtherTextAsTheEventKeywordItSpell
     }
     engine._arguments.fill({});
     engine._lineDone = 1;
+}
+
+/// A line that binds the figure's runner to another script, by an event command or by leading through a door to a
+/// map whose figure of the same number walks by a script, leaves that script's first line to run, not to be passed.
+TEST_F(ObjectScriptTest, AScriptThatReplacesItsOwnLeavesTheNewScriptsFirstLineToRun) {
+    EventScriptEngine& engine = GameMain::Events();
+    Load("|event|BindObjectScript\n|end\nobj002|face|left\n|end");
+    engine._objectScriptTable = _table;
+    engine._objectScriptIndex = _index;
+    CharacterSprite& figure = AddFigure(20, 20);
+    FieldObjectScriptRunner& runner = engine.ObjectRunner(1);
+    runner.BindObjectScript(1);
+    engine._arguments[0] = "obj";
+    engine._arguments[1] = "1,obj002";
+    engine._lineDone = 0;
+    runner.Run();
+    runner.Run();
+    EXPECT_EQ(figure._facing, Facing::kLeft) << "the bound script's first line ran";
+    engine._arguments.fill({});
+    engine._lineDone = 1;
+
+    GameMain::SetState(MainState::Field);
+    const int village = TileMap::FindMapIdByName("village");
+    Field().ChangeMap(village, 30, 25, Facing::kDown, false);
+    int walker = 1;
+    while (walker < Field().GetFieldObjectCount() && Field().GetFieldObject(walker)->_motionType <= 1) {
+        ++walker;
+    }
+    ASSERT_LT(walker, Field().GetFieldObjectCount()) << "the village has a figure with a walking script";
+    const int walking = Field().GetFieldObject(walker)->_motionType;
+    const int facing = Field().GetFieldObject(walker)->_facing;
+    ASSERT_NE(facing, Facing::kLeft);
+
+    Field().ChangeMap(TileMap::FindMapIdByName("inn"), 26, 25, Facing::kUp, false);
+    ASSERT_LT(walker, Field().GetFieldObjectCount()) << "the inn's figure of that number leads through its door";
+    const std::vector<MapQuad>& records = Field().GetMapData()->quads;
+    const auto door = std::ranges::find_if(
+        records, [&](const MapQuad& record) { return MapId::Number(record[0]) == MapId::Number(village); });
+    ASSERT_NE(door, records.end());
+    Load(fmt::format("|event|door${:02X}\n|end\n{}|face|left\n|end", door - records.begin(),
+                     FieldObjectScriptRunner::ScriptName(walking)));
+    engine._objectScriptTable = _table;
+    engine._objectScriptIndex = _index;
+    engine.ObjectRunner(walker).BindObjectScript(1);
+    ASSERT_TRUE(RunUntil([] { return GameMain::GetMapInfo().fileName == "village"; }, 100));
+    RunFrames(2);
+    EXPECT_EQ(Field().GetFieldObject(walker)->_facing, Facing::kLeft) << "the village figure's first line ran";
+    EXPECT_TRUE(engine.ObjectRunner(walker).IsFinished());
 }
 
 TEST_F(ObjectScriptTest, AMapObjectMovesOnlyByDistancesWrittenAsDecimalIntegers) {

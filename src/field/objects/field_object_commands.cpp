@@ -540,6 +540,10 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdEvent() {
         field.StartEncounterWith(object, text == "encounter" ? value : 0);
         return Outcome::NextFrame;
     }
+    // A map change binds every runner again, and an event command may bind this one: the new script then stands on
+    // its first line, which must run in the next frame instead of being passed over.
+    const unsigned bindings = _bindings;
+    const auto nextFrame = [&] { return _bindings == bindings ? Outcome::NextFrame : Outcome::Waits; };
     if (text == "exit") {
         if (_waitCounter < 0) {
             engine.ResetMessageWindows();
@@ -550,15 +554,15 @@ FieldObjectScriptRunner::Outcome FieldObjectScriptRunner::CmdEvent() {
         if (!ScreenManager::IsFadeDone()) {
             return Outcome::Waits;
         }
-        field.ChangeMapByRecord(value);
         _waitCounter = -1;
+        field.ChangeMapByRecord(value);
         ScreenManager::FadeInFromBlack(kFadeLength);
-        return Outcome::NextFrame;
+        return nextFrame();
     }
     if (engine._lineDone == 0) {
         engine.ExecuteCommand(keyword);
     }
-    return Outcome::NextFrame;
+    return nextFrame();
 }
 
 }  // namespace ember

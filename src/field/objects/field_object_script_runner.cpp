@@ -38,6 +38,7 @@ FieldObjectScriptRunner::FieldObjectScriptRunner(int objectNumber, const std::ve
 }
 
 void FieldObjectScriptRunner::Reset() {
+    ++_bindings;
     _active = false;
     _justBound = false;
     _heldByEvent = false;
@@ -78,6 +79,7 @@ void FieldObjectScriptRunner::BindObjectByName(std::string_view name) {
         _active = false;
         return;
     }
+    ++_bindings;
     _line = 0;
     _active = true;
     _justBound = true;

@@ -227,6 +227,8 @@ private:
 
     bool _active = false;
     bool _justBound = false;  ///< Until the next run, the runner counts as neither finished nor resting.
+    /// Counts the bindings and stops, so that a command can tell that it replaced the runner's own script.
+    unsigned _bindings = 0;
     int _scriptStart = 0;
     int _line = 0;
     bool _advance = false;
