@@ -766,6 +766,30 @@ TEST_F(MusicTest, VolumeAutomationFollowsThePosition) {
     EXPECT_NEAR(after, before / 4, 2);
 }
 
+// A section without automation points plays at its own level, whatever the sections before it brought theirs to.
+TEST_F(MusicTest, ASectionWithoutAutomationPlaysAtItsOwnLevelAfterOnesThatHadIt) {
+    MabSectionContents quiet = MusicSection("quiet", 1, {0}, 0);
+    quiet.volumeAutomation.push_back({.targetVolume = 0.25f, .duration = 0.0f, .startSample = kBar / 8});
+    const ZohtHandle music =
+        CreateMusic(MusicBank({quiet, MusicSection("plain", 1, {1}, 1), MusicSection("other", 1, {2}, 2)},
+                              {Level(kBar, kLoud), Level(kBar, kLoud), Level(kBar, kLoud)}));
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(kBar / 2 / ZOHT_BLOCK_FRAMES);
+    for (const int next : {1, 2}) {
+        zohtMusicSetNextSection(music, next);
+        for (int block = 0; block < 4 * kBar / ZOHT_BLOCK_FRAMES && zohtMusicGetSectionIndex(music) != next; ++block) {
+            Run(1);
+        }
+        ASSERT_EQ(zohtMusicGetSectionIndex(music), next);
+    }
+    const std::vector<std::int16_t> mix = Run(kBar / 2 / ZOHT_BLOCK_FRAMES);
+    int loudest = 0;
+    for (const std::int16_t sample : mix) {
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    }
+    EXPECT_GT(loudest, kLoud / 2) << "not a quarter, as the first section's point left its own level";
+}
+
 // While the section being left fades out, its automation still follows where it has got to.
 TEST_F(MusicTest, TheOutgoingSectionsAutomationRunsOnThroughItsFadeOut) {
     MabSectionContents calm = MusicSection("calm", 4, {0}, 0);

@@ -414,6 +414,9 @@ void Music::StartAutomation(Driver::CurvedDynamicValue& fader, int& index, const
                             std::int32_t sample) {
     index = GetVolumeAutomationIndex(sample, section);
     if (index < 0) {
+        // Before the first point, or without points, a section plays at its own level: the fader may hold what the
+        // section that used it before brought it to.
+        fader = Driver::CurvedDynamicValue(1.0f);
         return;
     }
     const float before = index > 0 ? section.GetVolumeAutomation(index - 1).Raw().targetVolume : 1.0f;
