@@ -233,6 +233,7 @@ public:
     bool RunPendingTrigger();
     bool TriggerObject(CharacterSprite& object, bool byLanding);
     bool CheckAhead(CharacterSprite& object);
+    bool CheckAheadFacing(CharacterSprite& object);
     /// The figure that a check from `object` reaches one tile past the empty tile (x, y) ahead of it.
     CharacterSprite* FindFigureBeyond(const CharacterSprite& object, int x, int y);
     void CheckBlockedTouch(CharacterSprite& object);
@@ -421,6 +422,8 @@ private:
     std::string _objectTintName;
 
     bool _stepTriggerArmed = false;
+    /// The way the leader was pressed when a wall in front turned the step aside, until it steps or turns again.
+    int _leaderTurnedAsideFrom = -1;
     FieldState _state = FieldState::Walking;
     int _pendingMapId = 0;
     int _pendingX = 0;

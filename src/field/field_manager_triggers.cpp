@@ -411,6 +411,26 @@ void FieldManager::StartEncounterWith(CharacterSprite& object, int argument) {
 }
 
 bool FieldManager::CheckAhead(CharacterSprite& object) {
+    if (CheckAheadFacing(object)) {
+        return true;
+    }
+    // A press against a wall turns the leader's step aside, and can leave it beside someone whom the press was aimed
+    // at: the check then turns back the way that was pressed, so that the player talks to what stands there.
+    const int turnedFrom = _leaderTurnedAsideFrom;
+    if (!object.IsPlayer() || turnedFrom < 0 || turnedFrom == object._facing) {
+        return false;
+    }
+    const int facing = object._facing;
+    object.SetFacing(turnedFrom);
+    if (CheckAheadFacing(object)) {
+        _leaderTurnedAsideFrom = -1;
+        return true;
+    }
+    object.SetFacing(facing);
+    return false;
+}
+
+bool FieldManager::CheckAheadFacing(CharacterSprite& object) {
     const int x = GetAheadX(object, 1);
     const int y = GetAheadY(object, 1);
     if ((FlagsAt(x, y) & kOccupied) != 0) {

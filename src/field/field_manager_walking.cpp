@@ -79,7 +79,18 @@ int MoveToward(int value, int target, int speed) {
 }  // namespace
 
 void FieldManager::TryStep(CharacterSprite& object, int code, bool noClip, bool pushed) {
+    int pressedFacing = -1;
     for (int attempt = 0; attempt < 2; ++attempt) {
+        if (object.IsPlayer() && !object._moving) {
+            if (attempt == 0) {
+                pressedFacing = code >= 0 && code < std::ssize(kStepCodes)
+                                    ? kStepCodes[static_cast<std::size_t>(code)].facing
+                                    : code;
+                _leaderTurnedAsideFrom = -1;
+            } else {
+                _leaderTurnedAsideFrom = pressedFacing;
+            }
+        }
         if (object._moving) {
             return;
         }
