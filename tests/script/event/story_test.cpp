@@ -95,7 +95,7 @@ protected:
                      "fills it all again."});
     }
 
-    /// Whenever the road comes up, she ends on where the way up to the beacon starts.
+    /// Whenever the road comes up, she ends on where the way up to the beacon starts and who waits in its tower.
     void ExpectTheWayUp() {
         ASSERT_TRUE(WaitFor(InputState::Confirming));
         EXPECT_EQ(GameMain::Events().VisibleText(),
@@ -104,6 +104,11 @@ protected:
         ASSERT_TRUE(WaitFor(InputState::Confirming));
         EXPECT_EQ(GameMain::Events().VisibleText(),
                   "Take the trail south from the signpost on the Ember Road, down to the cleft.");
+        PressKey("Return");
+        // Before the climb she names who waits in the beacon's tower.
+        ASSERT_TRUE(WaitFor(InputState::Confirming));
+        EXPECT_EQ(GameMain::Events().VisibleText(),
+                  "Liss, who kept the beacon, should be in its tower. Speak to her before you climb the stair.");
         PressKey("Return");
     }
 };
