@@ -47,7 +47,7 @@ TEST_F(StaffRoll, HeadingsAndBodiesTakeTheirSizesInEitherLanguage) {
         float size;
     };
     // Sizes are given for the first language; the second draws them at 24/30.
-    for (const Case& c : {Case{1, 3, "Story and scripts", 20.0f}, Case{1, 4, "The Emberroad team", 24.0f},
+    for (const Case& c : {Case{1, 3, "Story and scripts", 20.0f}, Case{1, 4, "The Emberroad writers", 24.0f},
                           Case{0, 1, "Emberroad", 25.0f}, Case{0, 2, "", 30.0f}}) {
         SCOPED_TRACE(c.line);
         LoadScripts("sizes|BuildList sizes 25 30\n|end\n");
