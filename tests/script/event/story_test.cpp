@@ -108,7 +108,7 @@ protected:
         // Before the climb she names who waits in the beacon's tower.
         ASSERT_TRUE(WaitFor(InputState::Confirming));
         EXPECT_EQ(GameMain::Events().VisibleText(),
-                  "Liss, who kept the beacon, should be in its tower. Speak to her before you climb the stair.");
+                  "Liss keeps watch in the beacon's tower. Speak to her before you climb the stair.");
         PressKey("Return");
     }
 };
