@@ -590,6 +590,36 @@ TEST_F(ObjectScriptTest, AFailedBindingStopsTheRunnerAndAShortKeywordIsNoWalk) {
     EXPECT_TRUE(runner.IsFinished());
 }
 
+TEST_F(ObjectScriptTest, OnlyANameEndingInThreeHexDigitsSetsTheFiguresScriptNumber) {
+    Load("|end");
+    const struct {
+        const char* name;
+        int motionType;  ///< 7 when the figure's script number and fired sight trigger are left alone.
+    } cases[] = {
+        {"obj00a", 0x00a}, {"objAbC", 0xabc}, {"chain123", 0x123}, {"obj-05", 7},
+        {"obj+05", 7},     {"obj 5f", 7},     {"objxyz", 7},       {"5f", 7},
+    };
+    for (const auto& c : cases) {
+        CharacterSprite& figure = AddFigure(20, 20);
+        figure._motionType = 7;
+        figure._flags |= SpriteFlags::kTriggered;
+        FieldObjectScriptRunner runner(1, _table, _index);
+        runner.BindObjectByName(c.name);
+        EXPECT_EQ(figure._motionType, c.motionType) << c.name;
+        EXPECT_EQ((figure._flags & SpriteFlags::kTriggered) != 0, c.motionType == 7) << c.name;
+    }
+}
+
+TEST(ObjectScriptArgumentTest, ANumberArgumentTakesOneOptionalSignOrReadsAsZero) {
+    const std::pair<const char*, int> cases[] = {
+        {"12", 12}, {" -7 ", -7}, {"+5", 5},  {"\t+0042\n", 42}, {"", 0},   {"+", 0},
+        {"+-5", 0}, {"-+5", 0},   {"--5", 0}, {"++5", 0},        {"5x", 0}, {"0x10", 0},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(FieldObjectScriptRunner::ParseIntArg(text), value) << '"' << text << '"';
+    }
+}
+
 TEST_F(ObjectScriptTest, AScriptThatRunsOffTheTableStops) {
     Load("|face|left");
     AddFigure(20, 20);

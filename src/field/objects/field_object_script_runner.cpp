@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -65,9 +66,11 @@ void FieldObjectScriptRunner::BindObjectScript(int scriptNumber) {
 void FieldObjectScriptRunner::BindObjectByName(std::string_view name) {
     if (name.size() >= kScriptNumberDigits && HasObject()) {
         const std::string_view digits = name.substr(name.size() - kScriptNumberDigits);
+        // Only three hex digits name a script number: the reader below would also take a sign.
+        const bool allHex =
+            std::ranges::all_of(digits, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
         int number = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number, 16);
-        if (error == std::errc() && end == digits.data() + digits.size()) {
+        if (allHex && std::from_chars(digits.data(), digits.data() + digits.size(), number, 16).ec == std::errc()) {
             CharacterSprite& object = Object();
             object._motionType = number;
             object._flags &= ~SpriteFlags::kTriggered;
@@ -295,6 +298,9 @@ int FieldObjectScriptRunner::ParseIntArg(std::string_view text) {
     }
     if (!trimmed.empty() && trimmed.front() == '+') {
         trimmed.remove_prefix(1);
+        if (!trimmed.empty() && trimmed.front() == '-') {
+            return 0;  // One sign only.
+        }
     }
     int value = 0;
     const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
