@@ -2,11 +2,15 @@
 
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
+#include "core/util/utf8.h"
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
+#include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
 #include "text/sources/message_table.h"
+#include "text/sources/text_util.h"
 #include "text/windows/message_box_window.h"
+#include "text/windows/window_layout.h"
 
 namespace ember {
 namespace {
@@ -14,6 +18,16 @@ namespace {
 /// Where the rules' windows stand: at the top of the stage, clear of the figures.
 constexpr int kMessageX = 160;
 constexpr int kMessageY = 67;
+constexpr int kEnglishBannerMargin = 32;
+constexpr int kBannerMargin = 12;
+
+/// The width by which a banner is placed against its edge.
+int BannerWidth(std::string_view text) {
+    if (IsEnglish()) {
+        return ScreenManager::MeasureText(text) + kEnglishBannerMargin;
+    }
+    return (Utf8::Length(text) + 1) * TextUnit() + kBannerMargin;
+}
 
 }  // namespace
 
@@ -35,7 +49,7 @@ std::shared_ptr<SceneRequest> MakeBattleMessage(const std::vector<MessagePart>& 
         window.SetLeastWait(options._leastWait);
         window.Restart(options._padded);
         if (options._right >= 0) {
-            window.SetPosition(options._right - window.GetRect().width, options._top);
+            window.SetPosition(options._right - BannerWidth(window.GetText()), options._top);
         }
         if (options._shownAtOnce) {
             window.ShowAll();

@@ -27,7 +27,9 @@ struct MessageOptions {
     bool _frameless = false;
     /// The scene that shows it is the fallen leader's banner scene, not a plain message scene.
     bool _leaderBanner = false;
-    /// When not negative, the window's right edge and top stand there instead.
+    /// When not negative, the window stands at this top, left of this edge by the banner measure of its text: the
+    /// text's width + 32 in English, otherwise a text unit for each character and one more, + 12. That measure is wider
+    /// than the window, so the window ends a little short of the edge.
     int _right = -1;
     int _top = -1;
 };

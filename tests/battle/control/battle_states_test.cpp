@@ -949,6 +949,27 @@ TEST_F(BattleStatesTest, TheChallengesEndRecordsThePartyThatTheLastFixedBattleSh
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(BattleStatesTest, TheNextFightersBannerEndsShortOfTheTopRightCorner) {
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        SCOPED_TRACE(language);
+        GameMain::SetLanguage(language);
+        GameState::EventValues = {0, 0, 0, 0, 0, 0, -1};
+        SetUpNumberedBattle(225);
+        auto& windows = Battle().MessageStage()->_messageQueue;
+        windows.clear();
+        Battle().AllyParty.GetMember(0).KnockOut();
+        Battle().FlowManager->ApplyDuelRules();
+        ASSERT_EQ(windows.size(), 1U);
+        // The banner is placed by a measure a little wider than the window it shows.
+        const WindowRect& banner = windows.back().GetRect();
+        EXPECT_EQ(banner.x + banner.width, 828);
+        EXPECT_EQ(banner.y, 5);
+        LeaveNumberedBattle();
+    }
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleStatesTest, TheChallengesFinishSpeaksInTwoWindowsOfFillAndTextWithoutAFrame) {
     GameState::EventBattleCode = 255;
     GameMain::SetState(MainState::Field);
