@@ -12,8 +12,9 @@ namespace {
 
 constexpr std::array<int, 4> kConditionEntriesA{12, 13, 14, 15};
 constexpr std::array<int, 8> kConditionEntriesB{30, 31, 32, 33, 34, 35, 36, 37};
-constexpr std::array<int, 3> kConditionEntriesC{150, 151, 152};
-constexpr std::array<int, 9> kConditionEntriesD{170, 171, 172, 173, 174, 175, 176, 177, 178};
+/// Like the lists before them, rows of the entry table that no other list or rule names.
+constexpr std::array<int, 3> kConditionEntriesC{70, 71, 72};
+constexpr std::array<int, 9> kConditionEntriesD{80, 81, 82, 83, 84, 85, 86, 87, 88};
 constexpr int kTypeSevenEntry = 103;
 constexpr int kFirstSetEntry = 155;
 constexpr int kLastSetEntry = 167;

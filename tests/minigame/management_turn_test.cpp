@@ -4,6 +4,7 @@
 #include "engine/platform/random.h"
 #include "management_fixture.h"
 #include "menu/menu_data.h"
+#include "minigame/management_rows.h"
 
 namespace ember {
 namespace {
@@ -219,6 +220,38 @@ TEST_F(Turns, AScoreMarkStaysOnceSet) {
     EXPECT_TRUE(M::TestEntryCondition(3, 0));
     Progress()._careerStats[1] = 0;
     EXPECT_TRUE(M::TestEntryCondition(3, 0));
+}
+
+using ShippedConditions = test::ShippedManagementTest;
+
+TEST_F(ShippedConditions, TheLastTwoTypesHoldOnHoldingsOfTheShippedTable) {
+    Progress()._careerStats[0] = 3;
+    // Type 11: any one of its nine entries, at a score of 50 or more.
+    for (const int listed : {80, 84, 88}) {
+        SCOPED_TRACE(listed);
+        ASSERT_TRUE(ManagementRows::HasEntry(listed));
+        Progress()._ownedEntries = {};
+        Progress()._ownedEntries[listed] = true;
+        const int weight = static_cast<int>(ManagementRows::Entry(listed).scoreWeight);
+        Progress()._careerStats[1] = (50 - weight) * 100;
+        EXPECT_EQ(M::GetScore(), 50);
+        EXPECT_TRUE(M::TestEntryCondition(11, 0));
+        Progress()._careerStats[1] -= 100;
+        EXPECT_FALSE(M::TestEntryCondition(11, 0));
+    }
+    // Type 10: all three of its entries, whatever the score; or a score of 30 with one of the set's entries.
+    Progress()._ownedEntries = {};
+    Progress()._careerStats[1] = 0;
+    for (const int listed : {70, 71}) {
+        Progress()._ownedEntries[listed] = true;
+        EXPECT_FALSE(M::TestEntryCondition(10, 0)) << listed;
+    }
+    Progress()._ownedEntries[72] = true;
+    EXPECT_TRUE(M::TestEntryCondition(10, 0));
+    Progress()._ownedEntries[72] = false;
+    Progress()._ownedEntries[160] = true;
+    Progress()._careerStats[1] = 3'000;
+    EXPECT_TRUE(M::TestEntryCondition(10, 0));
 }
 
 TEST_F(Turns, TurnConditionsReadTheSecondBit) {
