@@ -105,6 +105,9 @@ void GamePreset::RollGrowth() {
                 if (GameUtil::RandomRange(0, kChanceScale) < chance) {
                     member.Misc36 = 0;
                     unit.Grow(growth_types::kHp);
+                    // The reserve's unit is never written back, so its record takes the new health here.
+                    member.Gauge1Current = unit.GetMaxHp();
+                    member.Gauge1Max = unit.GetMaxHp();
                 }
             }
             continue;

@@ -43,5 +43,21 @@ TEST_F(BattleGrowthTest, InTheBattlesOfOneFighterOrOfTheEscortTheOthersEndTheRol
     }
 }
 
+TEST_F(BattleGrowthTest, TheLeaderInReserveKeepsTheHealthItGrows) {
+    SetUpParty({0, 1, 2, 3, 4});
+    SetUpEnemies({0});
+    BattleUnit& reserve = Ally(5);
+    reserve.SetupFromMember(GameMain::Character(5));
+    reserve._isHidden = true;
+    CharacterRecord& member = GameMain::Character(5);
+    const int before = reserve.GetMaxHp();
+    for (int victory = 0; victory < 400 && reserve.GetMaxHp() == before; ++victory) {
+        Battle().RollGrowth();
+    }
+    ASSERT_GT(reserve.GetMaxHp(), before) << "no health grew in 400 victories";
+    EXPECT_EQ(member.Gauge1Max, reserve.GetMaxHp());
+    EXPECT_EQ(member.Gauge1Current, reserve.GetMaxHp());
+}
+
 }  // namespace
 }  // namespace ember::test
