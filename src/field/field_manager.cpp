@@ -137,6 +137,8 @@ void FieldManager::ReplaceFieldObject(int index, std::unique_ptr<CharacterSprite
 
 void FieldManager::PlaceLeader(int x, int y, int direction) {
     CharacterSprite& leader = GetLeader();
+    // A way pressed on the map before belongs to no check on this one.
+    _leaderTurnedAsideFrom = -1;
     if (x < 0) {
         leader._tileX = _tileMap->gridColumns / 2;
         leader._tileY = _tileMap->gridRows / 2;
@@ -523,14 +525,19 @@ void FieldManager::UpdateWalkingInput(std::string_view touched) {
         _heldAgainstArrival = -1;
     }
     const auto walks = [this](int facing) { return facing != _heldAgainstArrival && IsPressedToward(facing); };
+    const auto step = [this, &leader](int facing) {
+        _leaderStepPressed = true;
+        TryStep(leader, facing, _noClip, false);
+        _leaderStepPressed = false;
+    };
     if (walks(Facing::kLeft)) {
-        TryStep(leader, Facing::kLeft, _noClip, false);
+        step(Facing::kLeft);
     } else if (walks(Facing::kRight)) {
-        TryStep(leader, Facing::kRight, _noClip, false);
+        step(Facing::kRight);
     } else if (walks(Facing::kUp)) {
-        TryStep(leader, Facing::kUp, _noClip, false);
+        step(Facing::kUp);
     } else if (walks(Facing::kDown)) {
-        TryStep(leader, Facing::kDown, _noClip, false);
+        step(Facing::kDown);
     } else if (!leader._moving) {
         const bool menuPressed = InputManager::IsButtonNewlyPressed(FieldButton::kMenu);
         if (menuPressed && !_touchButtons->IsMenuButtonEnabled()) {

@@ -424,6 +424,8 @@ private:
     bool _stepTriggerArmed = false;
     /// The way the leader was pressed when a wall in front turned the step aside, until it steps or turns again.
     int _leaderTurnedAsideFrom = -1;
+    /// Set while the leader takes a step the player pressed; scripted and floor steps leave no pressed way.
+    bool _leaderStepPressed = false;
     FieldState _state = FieldState::Walking;
     int _pendingMapId = 0;
     int _pendingX = 0;

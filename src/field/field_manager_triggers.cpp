@@ -412,6 +412,9 @@ void FieldManager::StartEncounterWith(CharacterSprite& object, int argument) {
 
 bool FieldManager::CheckAhead(CharacterSprite& object) {
     if (CheckAheadFacing(object)) {
+        if (object.IsPlayer()) {
+            _leaderTurnedAsideFrom = -1;
+        }
         return true;
     }
     // A press against a wall turns the leader's step aside, and can leave it beside someone whom the press was aimed
@@ -420,13 +423,16 @@ bool FieldManager::CheckAhead(CharacterSprite& object) {
     if (!object.IsPlayer() || turnedFrom < 0 || turnedFrom == object._facing) {
         return false;
     }
+    // Only the facing is tried, so that a check which finds nothing leaves the leader as it was shown.
     const int facing = object._facing;
-    object.SetFacing(turnedFrom);
+    object._facing = turnedFrom;
     if (CheckAheadFacing(object)) {
         _leaderTurnedAsideFrom = -1;
+        object._facing = facing;
+        object.SetFacing(turnedFrom);
         return true;
     }
-    object.SetFacing(facing);
+    object._facing = facing;
     return false;
 }
 

@@ -87,7 +87,7 @@ void FieldManager::TryStep(CharacterSprite& object, int code, bool noClip, bool 
                                     ? kStepCodes[static_cast<std::size_t>(code)].facing
                                     : code;
                 _leaderTurnedAsideFrom = -1;
-            } else {
+            } else if (_leaderStepPressed) {
                 _leaderTurnedAsideFrom = pressedFacing;
             }
         }

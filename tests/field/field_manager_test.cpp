@@ -1018,6 +1018,34 @@ TEST_F(FieldTest, AFiguresBodyStopsTheLeaderWhereTheyMeetAndFacingItThereTalksTo
     }
 }
 
+TEST_F(FieldTest, OnlyAPressedStepTurnedAsideOnThisMapLetsACheckLookThePressedWay) {
+    // Below Liss's row, at the corner of the tower's way in, a step right is turned up beside her.
+    const auto turnedAside = [&](bool pressed) {
+        EnterMap("tower", 30, 23, Facing::kUp);
+        if (pressed) {
+            StepWith("Right");
+        } else {
+            Field().TryStep(Leader(), Facing::kRight, false, false);
+            GlideFrames(Leader());
+        }
+        ASSERT_EQ(Leader()._tileY, 22);
+        ASSERT_EQ(Leader()._facing, Facing::kUp);
+    };
+    turnedAside(true);
+    EXPECT_TRUE(Field().CheckAhead(Leader())) << "a pressed step looks the way that was pressed";
+    GameMain::Events().EndEvent();
+
+    turnedAside(false);
+    EXPECT_FALSE(Field().CheckAhead(Leader())) << "a step nobody pressed leaves no way to look";
+    EXPECT_EQ(Leader()._facing, Facing::kUp);
+
+    turnedAside(true);
+    EnterMap("tower", 30, 22, Facing::kUp);
+    EXPECT_FALSE(Field().CheckAhead(Leader())) << "the way pressed before the map changed is forgotten";
+    EXPECT_EQ(Leader()._facing, Facing::kUp);
+    EXPECT_FALSE(GameMain::IsEventRunning());
+}
+
 TEST_F(FieldTest, FacingAFigureAcrossAStepsGapTalksToItUnlessSomethingSolidFillsTheGap) {
     // Hollis on (40, 25): the leader stops where the drawings touch; one tile further off a step's gap shows between
     // them, and facing her there talks to her as well; two tiles off, across the well below her, or with a wall in
