@@ -23,6 +23,7 @@ using engine::Vec2;
 
 constexpr int kFontSlotCount = 1;
 constexpr engine::Color kShadowColor = engine::ToColor({0, 0, 0, 128});
+constexpr Color32 kOpaqueBlack{0, 0, 0, 255};
 
 /// The baseline lies this far above the bottom of a line.
 constexpr float kBaselineLift = 3;
@@ -236,9 +237,11 @@ void ScreenManager::DrawText(std::string_view text, int x, int y, Color32 color,
 
 int ScreenManager::DrawTextImmediate(std::string_view text, int x, int y, Color32 color, int flags) {
     TextMaterials materials = (flags & TextFlags::kMasked) != 0 ? CurrentSlot().masked : CurrentSlot().normal;
-    if ((flags & TextFlags::kAppend) != 0) {
+    // Only opaque black text in front shares the slot's material; any other goes into the frame's own copy, under
+    // the queued text unless it is appended.
+    if (color != kOpaqueBlack || (flags & TextFlags::kAppend) != 0) {
         materials.main = CloneMaterial(materials.main);
-        materials.main->renderQueue = RenderQueue::kTextShadow + TextFlags::kAppend;
+        materials.main->renderQueue = RenderQueue::kTextShadow + (flags & TextFlags::kAppend);
     }
     const Vec2 start = ScreenToWorld(x, y);
     Vec2 pen = start;

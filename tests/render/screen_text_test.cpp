@@ -166,5 +166,33 @@ TEST_F(ScreenText, AlignmentsAndAnchorsPlaceALineAsALeftAlignedOneMovedByItsWidt
               left("Wide\nI", 600 - width, 100, 1));
 }
 
+TEST_F(ScreenText, ImmediateTextSharesTheSlotsQueueOnlyWhenOpaqueBlackAndInFront) {
+    // A blue sheet at the queued text's own queue, laid down first: what is drawn under that queue stays hidden.
+    constexpr engine::Color32 kBlue{0, 0, 255, 255};
+    struct Case {
+        engine::Color32 color;
+        int flags;
+        bool shows;
+    };
+    for (const Case& c : {
+             Case{{255, 0, 0, 255}, TextFlags::kNone, false},
+             Case{{255, 0, 0, 128}, TextFlags::kShadow, false},
+             Case{{255, 0, 0, 255}, TextFlags::kAppend, true},
+             Case{{0, 0, 0, 255}, TextFlags::kNone, true},
+         }) {
+        Draw([&] {
+            ScreenManager::FillRectColor(RenderQueue::kText, kBlue, 0, 0, 960, 540);
+            EXPECT_EQ(ScreenManager::DrawTextImmediate("IIII", 100, 100, c.color, c.flags), 4);
+        });
+        int marked = 0;
+        for (int y = 80; y < 160; ++y) {
+            for (int x = 90; x < 200; ++x) {
+                marked += VirtualPixel(x, y).b < 160 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(marked > 20, c.shows) << c.color.r << " " << c.color.a << " flags " << c.flags;
+    }
+}
+
 }  // namespace
 }  // namespace ember
