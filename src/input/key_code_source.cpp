@@ -5,6 +5,7 @@
 
 #include "core/util/checked.h"
 #include "core/util/debug_overlay.h"
+#include "engine/gui/gui.h"
 
 namespace ember {
 namespace {
@@ -85,7 +86,13 @@ int KeyCodeSource::GetCode(int slot) {
         return CommandCode::kNone;
     }
     const int code = At(_codes, slot);
-    return _repeat.Accept(code) ? code : CommandCode::kNone;
+    const bool accepted = _repeat.Accept(code);
+    // A press that worked a control of a panel is the panel's; the code held now counts as new once it lets go.
+    if (engine::Gui::HasChanged()) {
+        _repeat.Forget();
+        return CommandCode::kNone;
+    }
+    return accepted ? code : CommandCode::kNone;
 }
 
 int KeyCodeSource::GetRawCode(int slot) const {

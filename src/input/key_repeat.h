@@ -28,6 +28,9 @@ public:
         return true;
     }
 
+    /// The next reading of any code counts as a new one.
+    void Forget() { _lastCode = CommandCode::kNone; }
+
 private:
     static constexpr int kDelayMilliseconds = 400;
     static constexpr int kIntervalMilliseconds = 120;

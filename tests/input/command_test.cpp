@@ -1,4 +1,7 @@
 #include "core/option_data.h"
+#include "engine/gui/gui.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/scene_object.h"
 #include "input/input_test.h"
 #include "storage/file_util.h"
 #include "text/sources/picture_paths.h"
@@ -107,6 +110,44 @@ TEST_F(Commands, AFlickIsReadWhenItEnds) {
         Step();
         EXPECT_EQ(InputManager::ReadFlick(), c.code) << c.dx;
     }
+}
+
+TEST_F(Commands, ADragThatWorksAPanelsControlGivesNoCodeAndCountsAsNewOnceItLetsGo) {
+    struct Panel : engine::Behaviour {
+        void OnGui() override { value = engine::Gui::Slider({300, 290, 300, 20}, value, 0, 1); }
+        float value = 0;
+    };
+    const engine::Handle<Panel> panel = engine::SceneObject::Create()->AddComponent<Panel>();
+    Device::MoveMouse(320, 300);
+    Step(2);
+    Device::SetMouseButton(320, 300, true);
+    Step();
+    struct Reading {
+        int code;
+        bool changed;
+    };
+    std::vector<Reading> readings;
+    for (const int x : {360, 400, 440, 480, 480, 480, 480}) {
+        Device::SetMouseButton(x, 300, true);
+        Step();
+        readings.push_back({InputManager::GetKeyCodeAt(InputManager::kGameSlot), engine::Gui::HasChanged()});
+    }
+    Device::SetMouseButton(480, 300, false);
+    Step();
+    EXPECT_GT(panel->value, 0.3f) << "the drag worked the slider";
+    bool seenChange = false;
+    for (std::size_t frame = 0; frame < readings.size(); ++frame) {
+        const Reading& reading = readings[frame];
+        if (reading.changed) {
+            seenChange = true;
+            EXPECT_EQ(reading.code, kNone) << "frame " << frame;
+        } else if (seenChange) {
+            EXPECT_EQ(reading.code, kRight) << "frame " << frame << ": the held drag counts as new at once";
+            break;
+        }
+    }
+    EXPECT_TRUE(seenChange);
+    EXPECT_FALSE(readings.back().changed);
 }
 
 TEST_F(Commands, ADialogListensWhileTheGamesSlotIsShut) {
