@@ -223,7 +223,8 @@ TEST_F(VillageStory, EnteringAMapNamesItsPlaceWhateverTuneTheWayInCarries) {
 }
 
 /// The question before a new journey is kept: a traveller on the road for the first time is told, as the journey
-/// begins in the square, how to walk and talk and where the menu is; one who has walked it before goes straight on.
+/// begins in the square, how to walk, run and talk and where the menu is; one who has walked it before goes straight
+/// on.
 TEST_F(VillageStory, AFirstTimeTravellerIsToldHowToWalkTheRoadAndOneWhoKnowsItIsNot) {
     for (const int walkedBefore : {0, 1}) {
         SCOPED_TRACE(walkedBefore);
@@ -235,6 +236,10 @@ TEST_F(VillageStory, AFirstTimeTravellerIsToldHowToWalkTheRoadAndOneWhoKnowsItIs
         EXPECT_EQ(told, walkedBefore == 0);
         if (told) {
             ASSERT_TRUE(WaitFor(InputState::Confirming));
+            EXPECT_NE(GameMain::Events().VisibleText().find("hold Cancel"), std::string::npos) << "running is taught";
+            PressKey("Return");
+            ASSERT_TRUE(WaitFor(InputState::Confirming));
+            EXPECT_NE(GameMain::Events().VisibleText().find("Menu button"), std::string::npos);
             PressKey("Return");
         }
         EXPECT_TRUE(RunUntil([] { return !GameMain::Events().IsEventRunning(); }, 400));
