@@ -911,6 +911,72 @@ TEST_F(StreamedMusic, ANewerMoveLetsGoOfTheStreamOfTheEffectThatTheEarlierOneWas
     StopAndDestroy(bank);
 }
 
+// A move planned again once its streams are in keeps the effect it drew at first, whose stream it loaded: no other
+// effect is loaded beside it, whichever the draws.
+TEST_F(StreamedMusic, AMovePlannedAgainOnceItsStreamsAreInKeepsTheEffectItLoaded) {
+    MusicBankContents contents = QuietWithEffects();
+    contents.materials.push_back(PackPcm(Tone(0.0, 4000, ZOHT_SAMPLE_RATE, 8000), 1, ZOHT_SAMPLE_RATE));
+    MabInstrumentContents& swell = contents.instruments[0];
+    swell.header.selectType = MAB_INSTRUMENT_HEADER::Random;
+    swell.materials[0].weight = 50;
+    swell.materials.push_back({.weight = 50, .materialIndex = 3, .syncSample = 0, .sampleRate = ZOHT_SAMPLE_RATE});
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(contents);
+    for (int draw = 0; draw < 8; ++draw) {
+        // One stream to spare beyond both sections' layers and the effect.
+        const ZohtHandle bank = CreateStreamBank(bytes, 5 * 32768, ".mab", 6);
+        ASSERT_NE(bank, 0u);
+        int effectStreams = 0;
+        Hear(bank, 10, 0, [&](ZohtHandle music) {
+            ASSERT_EQ(zohtMusicSetNextSection(music, 1), ZOHT_OK);
+            for (int pass = 0; pass < 40 && zohtMusicGetTransitionState(music) !=
+                                                static_cast<int>(Vesk::Music::TRANSITION_STATE::Scheduled);
+                 ++pass) {
+                Run(1);
+            }
+            ASSERT_EQ(zohtMusicGetTransitionState(music), static_cast<int>(Vesk::Music::TRANSITION_STATE::Scheduled));
+            const auto lock = LockDriver();
+            const auto* streaming = static_cast<const Driver::StreamingBank*>(Driver::BankManager::GetBank(bank));
+            for (int stream = 0; stream < streaming->GetStreamCount(); ++stream) {
+                const int material = streaming->GetStream(stream).GetMaterialIndex();
+                effectStreams += material == 2 || material == 3 ? 1 : 0;
+            }
+        });
+        EXPECT_EQ(effectStreams, 1) << draw;
+        StopAndDestroy(bank);
+    }
+}
+
+// A request refused while a move with an effect waits for its sync point leaves that move its effect, which still
+// follows the music's volume.
+TEST_F(StreamedMusic, ARequestRefusedWhileAMoveWaitsLeavesTheMoveItsEffect) {
+    MusicBankContents contents = QuietWithEffects();
+    MabSectionContents& bold = contents.musics[0].sections[1];
+    bold = MusicSection("bold", 1, {1, 0}, -1);
+    bold.header.transitionInstrument = 0;
+    contents.musics[0].sections.push_back(MusicSection("long", 16, {0, 1}, 2));
+    const ZohtHandle bank = CreateBank(WriteMusicBank(contents));
+    const std::vector<std::int16_t> mix = Hear(bank, 10, kBar / ZOHT_BLOCK_FRAMES + 20, [this](ZohtHandle music) {
+        const int scheduled = static_cast<int>(Vesk::Music::TRANSITION_STATE::Scheduled);
+        ASSERT_EQ(zohtMusicSetNextSection(music, 1), ZOHT_OK);
+        Run(1);
+        ASSERT_EQ(zohtMusicGetTransitionState(music), scheduled);
+        // A sync point after the move lies in its destination, a bar that does not loop: twenty seconds of lead reach
+        // beyond its end.
+        EXPECT_EQ(zohtMusicSetNextSectionAndTiming(music, 2, 12, 0, 0, 0, -20.0f, 0.0f), ZOHT_OK);
+        Run(1);
+        ASSERT_EQ(zohtMusicGetTransitionState(music), scheduled);
+        EXPECT_EQ(zohtMusicGetNextSectionIndex(music), 1);
+        EXPECT_EQ(zohtSoundSetVolume(music, 0.0f, 0.0f), ZOHT_OK);
+    });
+    // The effect's voice comes down from where it began to the music's silence, over a short glide.
+    int loudFrames = 0;
+    for (std::size_t frame = 0; frame * ZOHT_CHANNELS < mix.size(); ++frame) {
+        loudFrames += std::abs(mix[frame * ZOHT_CHANNELS]) > 1000 ? 1 : 0;
+    }
+    EXPECT_LT(loudFrames, 1000) << "the effect follows the music's volume down";
+    StopAndDestroy(bank);
+}
+
 // A move that keeps the bar starts the destination two seconds in. Its MS-ADPCM stream can only seek to a block's
 // start, so its voice begins before that place, and starts as much sooner: the destination's step lands on the bar.
 TEST_F(StreamedMusic, AStreamSoughtToABlocksStartBeginsThatMuchSooner) {

@@ -443,6 +443,9 @@ private:
 
     // Transitions
     ZohtStatus CoreSetNextSection(TransitionParam request);
+    /// Whether the effect material drawn for the move at hand is one of this instrument's, in its own slot.
+    bool RemembersEffectOf(const MabFile::Instrument& record) const;
+    void ForgetEffectMaterial();
     Admission CheckTransitionState(const TransitionParam& request, ZohtStatus& result);
     ZohtStatus CheckTransitionTime(TransitionParam& request, SyncPointParam& point, float& delaySeconds);
     void OnEnterTransitionState(TRANSITION_STATE state);

@@ -181,6 +181,17 @@ void Music::CancelScheduledTransition() {
     _voices.effect = 0;
 }
 
+bool Music::RemembersEffectOf(const MabFile::Instrument& record) const {
+    const int slot = _voices.effectMaterialSlot;
+    return _voices.effectMaterial && slot >= 0 && slot < record.MaterialCount() &&
+           record.GetInstrumentMaterialAt(slot).materialIndex == _voices.effectMaterial->materialIndex;
+}
+
+void Music::ForgetEffectMaterial() {
+    _voices.effectMaterial.reset();
+    _voices.effectMaterialSlot = -1;
+}
+
 Music::Admission Music::CheckTransitionState(const TransitionParam& request, ZohtStatus& result) {
     result = ZOHT_OK;
     const auto store = [&]() {
@@ -204,6 +215,7 @@ Music::Admission Music::CheckTransitionState(const TransitionParam& request, Zoh
         _transition.pending = {};
         if (state == TRANSITION_STATE::Scheduled) {
             CancelScheduledTransition();
+            ForgetEffectMaterial();
             _sections.next = CurrentSection().Raw().nextSection;
             OnEnterTransitionState(TRANSITION_STATE::CleaningUp);
         } else if (state == TRANSITION_STATE::Running) {
@@ -251,20 +263,18 @@ ZohtStatus Music::CheckTransitionTime(TransitionParam& request, SyncPointParam& 
     const MabFile::Section destination = _record.GetSection(request.section);
     float effectSync = 0.0f;
     const int instrument = destination.Raw().transitionInstrument;
-    _voices.effectMaterial.reset();
-    _voices.effectMaterialSlot = -1;
+    std::optional<MAB_INSTRUMENT_MATERIAL_HEADER> effect;
+    int effectSlot = -1;
     if (destination.Raw().version >= 2 && instrument >= 0 && request.playEffect) {
         const Driver::Bank* bank = GetParentBank();
         const MabFile::Instrument record =
             bank ? bank->GetMabFile().GetInstrumentChunk().Get(instrument) : MabFile::Instrument();
         if (record && record.MaterialCount() > 0) {
-            // Drawn once: the material whose sync sample sets the lead is the one that plays.
-            _voices.effectMaterialSlot = record.ChooseMaterial(0);
-            _voices.effectMaterial = record.GetInstrumentMaterialAt(_voices.effectMaterialSlot);
-            effectSync =
-                _voices.effectMaterial->sampleRate > 0
-                    ? static_cast<float>(_voices.effectMaterial->syncSample) / _voices.effectMaterial->sampleRate
-                    : 0.0f;
+            // Drawn once a move: the material whose sync sample sets the lead is the one that plays, and a move planned
+            // again once its streams are in keeps the material whose stream it loaded.
+            effectSlot = RemembersEffectOf(record) ? _voices.effectMaterialSlot : record.ChooseMaterial(0);
+            effect = record.GetInstrumentMaterialAt(effectSlot);
+            effectSync = effect->sampleRate > 0 ? static_cast<float>(effect->syncSample) / effect->sampleRate : 0.0f;
         }
     }
     const float preRoll = static_cast<float>(request.entrySample - request.startSample) / _sampleRate;
@@ -288,6 +298,10 @@ ZohtStatus Music::CheckTransitionTime(TransitionParam& request, SyncPointParam& 
         status = CalcSampleDelay(point, request.syncType, lead);
     }
     if (status != ZOHT_OK) {
+        // A move already planned keeps its effect; with none planned, the drawn one is forgotten with the request.
+        if (_transition.state == TRANSITION_STATE::Idle || _transition.state == TRANSITION_STATE::Started) {
+            ForgetEffectMaterial();
+        }
         _transition.pending = {};
         if (status == kNoSyncPoint && _transition.state == TRANSITION_STATE::Idle) {
             // The streams that were loaded for this move have nothing more to wait for.
@@ -299,6 +313,8 @@ ZohtStatus Music::CheckTransitionTime(TransitionParam& request, SyncPointParam& 
         }
         return status;
     }
+    _voices.effectMaterial = effect;
+    _voices.effectMaterialSlot = effectSlot;
     delaySeconds = static_cast<float>(point.delay) / _sampleRate;
     if (effectSync > preRoll) {
         delaySeconds += effectSync - preRoll;
@@ -565,8 +581,7 @@ void Music::UpdateTransition() {
                 StopVoices(_voices.other, kMaxLayers);
                 _transition.active = {};
                 _voices.effect = 0;
-                _voices.effectMaterial.reset();
-                _voices.effectMaterialSlot = -1;
+                ForgetEffectMaterial();
                 _voices.otherCount = 0;
                 OnEnterTransitionState(TRANSITION_STATE::CleaningUp);
             }
