@@ -302,9 +302,10 @@ void GamePreset::OnDefeat() {
 }
 
 void GamePreset::OnWithdraw() {
-    for (const auto& unit : AllyUnits) {
-        if (!unit->_isVacant && IsKnownCharacter(unit->_characterId)) {
-            GameMain::Character(unit->_characterId).Misc36 = 0;
+    // Every member of the line-up counts its victories afresh, the one waiting in reserve too.
+    for (const int character : GameMain::Progress()._formationSlots) {
+        if (IsKnownCharacter(character)) {
+            GameMain::Character(character).Misc36 = 0;
         }
     }
     if (GameState::EventCode225To239) {

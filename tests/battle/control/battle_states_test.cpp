@@ -10,6 +10,7 @@
 #include "data/battle/game_state.h"
 #include "data/battle/scene_request.h"
 #include "data/characters/character_ids.h"
+#include "data/characters/character_record.h"
 #include "data/master/id_name_table.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
@@ -1035,6 +1036,32 @@ TEST_F(BattleStatesTest, AMemberOutsideTheFormationWaitsInTheReserveAndTheHeroTh
         EXPECT_EQ(reserve._isHidden, row.heroInReserve);
         EXPECT_TRUE(Battle().AllyParty.GetMember(2)._isVacant);
         GameRegistry::Get().preset = std::make_shared<GamePreset>();
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, AWithdrawalStartsEveryMembersVictoryCountAgainTheOneInReserveToo) {
+    for (const bool heroInReserve : {false, true}) {
+        SCOPED_TRACE(heroInReserve ? "the hero in reserve" : "a companion in reserve");
+        if (heroInReserve) {
+            ArrangeHeroInReserve({0, 1, 2});
+        } else {
+            ArrangeParty({0, 1, 2});
+            GameMain::Progress()._formation = ProgressRecord::GetFormationForCount(2);
+        }
+        for (const int character : {0, 1, 2}) {
+            GameMain::Character(character).Misc36 = 9;
+        }
+        GameMain::EnterBattleFlow(battle_origins::kScripted);
+        ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+        ASSERT_TRUE(Battle().AllyParty.GetMember(slots::kReserve)._isVacant);
+        GameState::BattleOutcome = BattleResult::Left;
+        Battle().GoToBattleEnd();
+        RunFrames(1);
+        for (const int character : {0, 1, 2}) {
+            EXPECT_EQ(GameMain::Character(character).Misc36, 0) << character;
+        }
+        LeaveNumberedBattle();
     }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
