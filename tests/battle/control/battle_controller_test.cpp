@@ -949,9 +949,10 @@ TEST_F(FullGroupTest, EveryEnemyStandsClearOfTheFirstCommandListTheHelpLineAndTh
         int kind;
         float hover;  ///< Pixels between the point on which the enemy stands and its picture's lowest point.
     };
-    // The road's groups (the sootling walks, the moth flies), and the warden of the first beacon, who floats.
+    // The road's groups (the sootling walks, the moth flies), the warden of the first beacon, who floats, and the
+    // lone foes of the second chapter: the marsh light's wisp and the light-tower's effigy.
     for (const Case c : {Case{0, 5, 0, 0.0F}, Case{1, 5, 1, 24.0F}, Case{2, 5, 0, 0.0F}, Case{3, 5, 1, 24.0F},
-                         Case{15, 1, 260, 15.0F}}) {
+                         Case{15, 1, 260, 15.0F}, Case{15, 1, 300, 0.0F}, Case{15, 1, 307, 0.0F}}) {
         StartBattle(c.formation, c.count, c.kind);
         RunFrames(30);
         for (int index = 0; index < c.count; ++index) {
