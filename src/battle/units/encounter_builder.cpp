@@ -294,7 +294,7 @@ void EncounterBuilder::ChooseLeaderAndLayout() {
     }
     const EncounterCell& cell = MasterData::EncounterTable[_area][_band];
     ChooseLayout(cell.FormationNumber);
-    _enemies.clear();
+    // The cell's enemy joins those that the battle lists.
     AddEnemy(cell.EnemyNumber);
 }
 

@@ -118,5 +118,21 @@ TEST_F(EncounterTest, NumberedBattlesFillUpAndTakeTheirRosters) {
     EXPECT_EQ(GameState::EnemyEntries, (std::vector<EnemyEntry>{{168, 6, 13}, {168, 14, 22}}));
 }
 
+TEST_F(EncounterTest, AGroupWithoutAFormationAddsItsCellsEnemyToTheListedOnes) {
+    // Listed enemies, an encounter group and no formation of its own: the group's cell gives the formation and its
+    // enemy joins after the listed ones, and the free places are counted from all of them.
+    BattleDefinition record = Fixed(6400, 3, -1);
+    record._enemies[1] = 4;
+    record._encounterGroup = 1;
+    const std::vector<int> ids = BuildEvent(record);
+    ASSERT_GE(ids.size(), 3U);
+    EXPECT_EQ(ids[0], 3);
+    EXPECT_EQ(ids[1], 4);
+    const EncounterCell& cell = MasterData::EncounterTable[0][GameState::EncounterBand];
+    EXPECT_EQ(ids[2], cell.EnemyNumber);
+    EXPECT_EQ(GameState::FormationIndex, cell.FormationNumber);
+    EXPECT_LE(std::ssize(ids), MasterData::EncounterFormations[cell.FormationNumber][0].MaxCount);
+}
+
 }  // namespace
 }  // namespace ember::test
