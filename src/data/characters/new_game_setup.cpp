@@ -41,18 +41,21 @@ void FavourWeapon(CharacterRecord& record, const CharacterMasterRow& row, int fa
     }
 }
 
-void FavourSpells(CharacterRecord& record, const CharacterMasterRow& row) {
+}  // namespace
+
+void NewGameSetup::FavourSpells(CharacterRecord& record, int spellKind) {
     if (CharacterRecord::MaxOf(record.LevelsB()) > 0) {
         return;
     }
-    ++record.LevelB(row._spellKind - 1);
+    // A kind that names no school raises none, but the hero still starts with spell points.
+    if (spellKind >= 1 && spellKind <= CharacterRecord::kLevelBCount) {
+        ++record.LevelB(spellKind - 1);
+    }
     if (record.Gauge4Max == 0) {
         record.Gauge4Current = kStartingSpellPoints;
         record.Gauge4Max = kStartingSpellPoints;
     }
 }
-
-}  // namespace
 
 bool NewGameSetup::IsApplied() {
     return applied;
@@ -99,7 +102,7 @@ void NewGameSetup::ApplyChoices() {
     if (HasIndex(kFamilyOfWeapon, weapon)) {
         FavourWeapon(record, row, kFamilyOfWeapon[weapon]);
     } else {
-        FavourSpells(record, row);
+        FavourSpells(record, row._spellKind);
     }
     if (!applied) {
         record.DeriveGauge3();

@@ -8,6 +8,8 @@
 
 namespace ember {
 
+class CharacterRecord;
+
 /// The body that a hero starts with, before the player's choices are added.
 struct StartTemplate {
     int Gauge1 = 0;
@@ -51,6 +53,9 @@ public:
     static const CheckedArray<CheckedArray<int, kChoiceBCount>, kHeroCount> ChoiceBHeroValue;
 
     static void ApplyChoices();
+    /// A hero who favours no weapon: with no school learned yet, a first level in the school of the spell kind (1-6),
+    /// and the starting spell points.
+    static void FavourSpells(CharacterRecord& record, int spellKind);
     /// Takes the earlier choices off a hero who starts another play-through.
     static void CopyMasterCore();
     /// Undoes `ApplyChoices`, for a player who goes back to choose again.

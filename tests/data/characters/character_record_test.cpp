@@ -111,6 +111,27 @@ TEST_F(Characters, TheHeroTakesThePlayersChoicesAndCanChooseAgain) {
     EXPECT_EQ(hero.LevelB5, 1);
 }
 
+TEST(NewHero, AHeroWhoFavoursNoWeaponLearnsTheSchoolOfItsSpellKindAndAKindOfNoSchoolOnlyGivesSpellPoints) {
+    struct Case {
+        int spellKind;
+        std::array<int, CharacterRecord::kLevelBCount> levels;
+    };
+    for (const Case c :
+         {Case{3, {0, 0, 1, 0, 0, 0}}, Case{6, {0, 0, 0, 0, 0, 1}}, Case{0, {}}, Case{7, {}}, Case{-1, {}}}) {
+        CharacterRecord record;
+        NewGameSetup::FavourSpells(record, c.spellKind);
+        EXPECT_EQ(record.LevelsB(), c.levels) << c.spellKind;
+        EXPECT_EQ(record.Gauge4Current, 5) << c.spellKind;
+        EXPECT_EQ(record.Gauge4Max, 5) << c.spellKind;
+    }
+    // A hero who knows a school already gains nothing here.
+    CharacterRecord learned;
+    learned.LevelB2 = 2;
+    NewGameSetup::FavourSpells(learned, 3);
+    EXPECT_EQ(learned.LevelsB(), (std::array{0, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(learned.Gauge4Max, 0);
+}
+
 TEST(CharacterRows, AlternateRowsAndGuestsShareWhatTheyShouldAndTheStartingGearIsTheirOwn) {
     const auto& rows = CharacterMasterTable::Rows;
     for (int id = 0; id < kCharacterCount; ++id) {
