@@ -197,7 +197,7 @@ void GamePreset::ExecuteRound() {
         _stage->Stage().SetBackgroundEffectOn(false);
     }
     // The challenge's command menu leaves the stage to the round.
-    if (!GameState::PresetActive && GameState::TemporaryParty) {
+    if (!GameState::HoldPartyView && GameState::TemporaryParty) {
         _commandMenu->ShowAll(false);
     }
     FlowManager->SetState(_roundNumber);

@@ -92,6 +92,7 @@ void GamePreset::ResetBattleValues() {
 void GamePreset::ApplyBattleId() {
     GameState::PresetActive = false;
     GameState::EventBattleStarted = false;
+    GameState::HoldPartyView = false;
     if (GameState::BattleOrigin != battle_origins::kScripted) {
         // A number left over from an earlier battle means nothing to an encounter.
         GameState::EventBattleCode = 0;
@@ -122,6 +123,8 @@ void GamePreset::ApplyBattleId() {
         GameMain::Progress()._progressValues[kStoryStageValue] == kStoryStageWithoutKeeping || GameState::EventCode21;
     GameState::EventCodeGroupY =
         (GameState::EventCode20To25Or93To96 || InRange(n, 42, 44) || GameState::EventCode255) && !storyStopsKeeping;
+    // Whether a fixed party plays this battle, as its set-up left it.
+    GameState::HoldPartyView = GameState::PresetActive;
     if (GameState::EventCode255) {
         ArrangeChallengeParty();
     }

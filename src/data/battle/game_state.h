@@ -478,7 +478,8 @@ struct GameState {
     static inline bool PresetActive = false;
     /// It is one of the closing battles, which no key cuts short.
     static inline bool EventBattleStarted = false;
-    /// The party's status overlay stays hidden.
+    /// Whether a fixed party plays the battle, copied once the battle's set-up has placed it. A rearranged party's
+    /// command menu is hidden through a round only when none does.
     static inline bool HoldPartyView = false;
     /// The challenger's last form, which the closing battle shows again.
     static inline int SimulationValue = 310;

@@ -248,6 +248,33 @@ TEST_F(FixedPartyBattleTest, TheFixedPartyShowsItsOneActionAndThePartyThatStoodB
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(FixedPartyBattleTest, TheSetUpKeepsACopyOfWhetherAFixedPartyPlaysAndEveryOtherBattleClearsIt) {
+    BootIdle();
+    TakeErrorCount();
+    struct Case {
+        int origin;
+        int battle;
+        bool fixedParty;
+    };
+    for (const Case c : {Case{battle_origins::kScripted, 241, true}, Case{battle_origins::kScripted, 216, true},
+                         Case{battle_origins::kScripted, 1, false}, Case{battle_origins::kScripted, 255, false},
+                         Case{-1, 241, false}}) {
+        ArrangeParty({2, 5, 7});
+        GameState::BattleOrigin = c.origin;
+        GameState::EventBattleCode = c.battle;
+        GameMain::Preset().ResetBattleValues();
+        // What an earlier battle left.
+        GameState::HoldPartyView = !c.fixedParty;
+        GameMain::Preset().ApplyBattleId();
+        EXPECT_EQ(GameState::HoldPartyView, c.fixedParty) << c.origin << " " << c.battle;
+        EXPECT_EQ(GameState::HoldPartyView, GameState::PresetActive) << c.origin << " " << c.battle;
+    }
+    GameState::EventBattleCode = 0;
+    GameState::PresetActive = false;
+    GameState::HoldPartyView = false;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(FixedPartyBattleTest, TheShowBattlesOpenWithTheirFixedPartysActionAndEndAfterIt) {
     struct Case {
         int battle;
