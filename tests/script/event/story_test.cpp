@@ -99,7 +99,7 @@ protected:
     void ExpectTheWayUp() {
         ASSERT_TRUE(WaitFor(InputState::Confirming));
         EXPECT_EQ(GameMain::Events().VisibleText(),
-                  "The beacon is up on the highlands. The way up runs through Dripstone Hollow.");
+                  "The beacon is up on the highlands. The way up is through Dripstone Hollow.");
         PressKey("Return");
         ASSERT_TRUE(WaitFor(InputState::Confirming));
         EXPECT_EQ(GameMain::Events().VisibleText(),
