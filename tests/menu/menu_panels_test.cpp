@@ -10,6 +10,7 @@
 #include "menu/panels/menu_slot_panel.h"
 #include "support/game_test.h"
 #include "text/sources/picture_paths.h"
+#include "text/widgets/menu_resource_cache.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
 
@@ -154,6 +155,22 @@ TEST_F(Panels, ACaptionTakesItsPictureWithoutTakingThePicturesSize) {
         EXPECT_FLOAT_EQ(caption->GetWidth(), width) << shown;
     }
     GameMain::SetLanguage(language);
+}
+
+TEST_F(Panels, EveryCaptionPictureHasTheProportionsOfTheWidgetThatShowsIt) {
+    // Every screen's caption is a sprite of this size, and takes its picture without being resized: a picture of
+    // other proportions would be squeezed or stretched into it.
+    constexpr int kCaptionWidth = 320;
+    constexpr int kCaptionHeight = 108;
+    for (const int language : {LanguageSetting::kJapanese, LanguageSetting::kEnglish}) {
+        for (int index = 0; index < MenuListPanel::kEntryCount; ++index) {
+            const std::string path = LocalizedPicturePath(MenuListPanel::GetCaptionName(index), language);
+            const engine::TextureHandle picture = MenuResourceCache::Load(path);
+            ASSERT_TRUE(picture) << path;
+            EXPECT_EQ(picture->GetWidth(), kCaptionWidth) << path;
+            EXPECT_EQ(picture->GetHeight(), kCaptionHeight) << path;
+        }
+    }
 }
 
 }  // namespace
