@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <fmt/format.h>
@@ -29,6 +30,14 @@ constexpr int kRoadSword = 9;
 constexpr int kOatCake = 224;     // Restores 30 of the arts' points of one member.
 constexpr int kTrailBread = 227;  // Restores 20 of them to everybody.
 constexpr int kTowerKey = 242;    // Does nothing when used.
+
+constexpr int kMintTea = 229;  // Mends Health.
+
+/// A label's text as one line: its breaks become spaces.
+std::string OneLine(std::string text) {
+    std::ranges::replace(text, '\n', ' ');
+    return text;
+}
 
 class ItemUse : public test::MenuScreenTest {
 protected:
@@ -112,7 +121,7 @@ TEST_F(ItemUse, AnItemWithoutEffectIsKeptAndAStackThatRemainsStaysInTheMemberCho
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTowerKey, 1}, {kOatCake, 2}}));
     EXPECT_EQ(screen.GetMode(), ItemScreen::Mode::Member);
     EXPECT_TRUE(line->IsVisible());
-    EXPECT_EQ(line->GetText(),
+    EXPECT_EQ(OneLine(line->GetText()),
               "The " + MessageTable::GetText(MessageCategory::Item, kTowerKey + 1) + " cannot be used here.");
     PressKey("Escape");
     PressKey("Down");
@@ -125,7 +134,7 @@ TEST_F(ItemUse, AnItemWithoutEffectIsKeptAndAStackThatRemainsStaysInTheMemberCho
     GameMain::Character(0).Gauge3Current = 100;
     PressKey("Return");
     EXPECT_EQ(Bag(), (std::vector<std::pair<int, int>>{{kTowerKey, 1}, {kOatCake, 1}}));
-    EXPECT_EQ(line->GetText(),
+    EXPECT_EQ(OneLine(line->GetText()),
               name + " has no need of the " + MessageTable::GetText(MessageCategory::Item, kOatCake + 1) + " now.");
 }
 
@@ -269,14 +278,12 @@ TEST_F(ItemUse, AThingPutIntoAMembersHandSaysSoUntilTheNextKey) {
     EXPECT_TRUE(line->IsVisible());
     const std::string expected = MenuData::GetCharacterName(0) + " now holds the " +
                                  MessageTable::GetText(MessageCategory::Item, kShortSword + 1) + ".";
-    EXPECT_EQ(line->GetText(), expected);
+    EXPECT_EQ(OneLine(line->GetText()), expected);
     PressKey("Down");
     EXPECT_FALSE(line->IsVisible()) << "the next key puts it away";
     PressKey("V");
     // The question is itself again, broken into the lines of its frame.
-    std::string question = line->GetText();
-    std::ranges::replace(question, '\n', ' ');
-    EXPECT_EQ(question, MessageTable::GetText(MessageCategory::System, 1530));
+    EXPECT_EQ(OneLine(line->GetText()), MessageTable::GetText(MessageCategory::System, 1530));
 }
 
 TEST_F(ItemUse, EquipmentUsedOnAMemberGoesOnAndWhatComesOffReturnsToTheBag) {
@@ -302,6 +309,38 @@ TEST_F(ItemUse, EquipmentUsedOnAMemberGoesOnAndWhatComesOffReturnsToTheBag) {
             EXPECT_GE(id, 0);
             EXPECT_GT(count, 0);
         }
+    }
+}
+
+TEST_F(ItemUse, ANoticeStandsInAFrameUnderTheListAndEachOfItsLinesFitsItsLabel) {
+    Give({{kMintTea, 2}});
+    for (const int language : {LanguageSetting::kJapanese, LanguageSetting::kEnglish}) {
+        GameMain::SetLanguage(language);
+        ItemScreen& screen = OpenTheBag();
+        const auto line = screen.GetRoot()->FindChild<UiLabel>("msg_system_1530_Prompt_center");
+        const auto frame = screen.GetRoot()->FindChild<UiSprite>("pic_detail_frame_3");
+        const auto members = screen.GetRoot()->FindChild<UiSprite>("pic_detail_frame_2");
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(members, nullptr);
+        EXPECT_FALSE(frame->IsVisible()) << "no notice, no frame";
+        PressKey("Return");
+        PressKey("Return");  // The hero's Health is whole: no need of the tea.
+        ASSERT_TRUE(line->IsVisible()) << language;
+        ASSERT_NE(OneLine(line->GetText()).find(MessageTable::GetText(MessageCategory::Item, kMintTea + 1)),
+                  std::string::npos);
+        EXPECT_TRUE(frame->IsVisible()) << language;
+        EXPECT_LE(line->MeasureWidth(), line->GetWidth()) << line->GetText();
+        const engine::Vec3 at = line->GetLocalPosition();
+        const engine::Vec3 box = frame->GetLocalPosition();
+        EXPECT_LE(std::abs(at.x - box.x) + line->GetWidth() / 2, frame->GetWidth() / 2) << "within its frame";
+        EXPECT_LE(std::abs(at.y - box.y) + line->GetHeight() / 2, frame->GetHeight() / 2);
+        EXPECT_LE(box.x + frame->GetWidth() / 2, members->GetLocalPosition().x - members->GetWidth() / 2)
+            << "clear of the members' panel";
+        PressKey("Down");
+        EXPECT_FALSE(frame->IsVisible()) << "the next key puts it away";
+        PressKey("Escape");
+        PressKey("Escape");
     }
 }
 

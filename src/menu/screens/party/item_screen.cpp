@@ -41,9 +41,11 @@ constexpr int kNotUsableNotice = 1540;
 /// What the list shows for an empty bag.
 constexpr int kNoneText = 1531;
 constexpr int kNoEffectNotice = 1541;
-/// The notice stands under the list, clear of the member's values beside it.
+/// The notice stands in a frame of its own under the list, clear of the member's values beside it, broken into the
+/// lines of its label.
 constexpr float kHeldNoticeX = -200;
-constexpr float kHeldNoticeY = -140;
+constexpr float kHeldNoticeY = -152;
+constexpr std::string_view kNoticeFrame = "pic_detail_frame_3";
 constexpr std::array<std::string_view, 3> kPrompt{"msg_system_1530_Prompt_center", "msg_system_53_Yes",
                                                   "msg_system_54_No"};
 /// The chosen member's name and values, over the place of the description while a member is chosen.
@@ -133,6 +135,7 @@ void ItemScreen::OnOpen() {
     _swapMarked = false;
     _markedIndex = 0;
     SetPromptVisible(false);
+    SetNoticeFrameVisible(false);
     SetMemberPanelVisible(false);
     SetDetailVisible(false);
     SelectClickGroup(0);
@@ -595,7 +598,9 @@ void ItemScreen::ShowNotice(int message, int member, int item) {
     text = ReplaceAll(text, "<name>", MenuData::GetCharacterName(member));
     text = ReplaceAll(text, "<item>", MessageTable::GetText(MessageCategory::Item, item + 1));
     line->SetText(text);
+    line->WrapToWidth();
     line->SetVisible(true);
+    SetNoticeFrameVisible(true);
     if (!_heldNoticeShown) {
         _promptX = line->GetLocalPosition().x;
         _promptY = line->GetLocalPosition().y;
@@ -607,12 +612,19 @@ void ItemScreen::ShowNotice(int message, int member, int item) {
 
 void ItemScreen::HideHeldNotice() {
     _heldNoticeShown = false;
+    SetNoticeFrameVisible(false);
     if (const auto line = FindChild<UiLabel>(kPrompt[0])) {
         SetLocalX(line.get(), _promptX);
         SetLocalY(line.get(), _promptY);
         line->SetMessage(MessageCategory::System, kStoreQuestion);
         line->WrapToWidth();
         line->SetVisible(_mode == Mode::StorePrompt);
+    }
+}
+
+void ItemScreen::SetNoticeFrameVisible(bool visible) const {
+    if (const auto frame = FindChildWidget(kNoticeFrame)) {
+        frame->SetVisible(visible);
     }
 }
 

@@ -61,6 +61,7 @@ private:
     void ShowNotice(int message, int member, int item);
     void HideHeldNotice();
     void SetPromptVisible(bool visible);
+    void SetNoticeFrameVisible(bool visible) const;
     /// The member rows with the chosen member's name and values; the values alone go with the second.
     void SetMemberPanelVisible(bool visible);
     void SetMemberInfoVisible(bool visible);
