@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "core/game_main.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
@@ -136,6 +138,30 @@ TEST_F(PartyRows, AFigureIsDrawnAtTheScaleThatItsLayoutGivesIt) {
     const auto first = group->FindChild<UiIconWidget>(PartyRowsPanel::IconName(0));
     first->SetLocalScale(1.0f, 1.0f, 1.0f);
     EXPECT_FLOAT_EQ(first->GetSprite()->GetScale(), 1.0f) << "a later change of scale is followed";
+}
+
+TEST_F(PartyRows, OnTheMemberPageEachNameStandsNearerItsOwnValuesThanTheRowAbove) {
+    const std::shared_ptr<UiGroup> group = MenuManager::GetInstance().InstantiatePrefab("member_select");
+    ASSERT_NE(group, nullptr);
+    // The top and the bottom edge of a row's label, as laid out.
+    const auto top = [&](const std::string& name) {
+        const auto label = Label(*group, name);
+        EXPECT_NE(label, nullptr) << name;
+        return label ? label->GetLocalPosition().y + label->GetHeight() / 2 : 0.0f;
+    };
+    const auto bottom = [&](const std::string& name) {
+        const auto label = Label(*group, name);
+        return label ? label->GetLocalPosition().y - label->GetHeight() / 2 : 0.0f;
+    };
+    for (int row = 1; row < 6; ++row) {
+        const std::string name = fmt::format("msg_character_none_Row{}", row);
+        const std::string values = fmt::format("val_hp_0_Row{}_right", row);
+        const std::string next = fmt::format("msg_character_none_Row{}", row + 1);
+        const float withinRow = bottom(name) - top(values);
+        const float betweenRows = bottom(values) - top(next);
+        EXPECT_GE(withinRow, 0.0f) << "row " << row << ": the name and its values do not overlap";
+        EXPECT_GE(betweenRows, withinRow + 10.0f) << "row " << row << " stands apart from the next";
+    }
 }
 
 }  // namespace
