@@ -10,12 +10,13 @@
 namespace content {
 namespace {
 
-/// The row with the two further cells that a shape may ask for.
-CsvRow WithLabelAndState(CsvRow row, const std::string& label, const std::string& state) {
+/// The row with the three further cells that a shape may ask for: the label, the state and the language ("ja" or
+/// "en"), by which a shape may set the letters of one language apart.
+CsvRow WithLabelAndState(CsvRow row, const std::string& label, const std::string& state, int language) {
     auto columns = std::make_shared<std::vector<std::string>>(*row.columns);
-    columns->insert(columns->end(), {"label", "state"});
+    columns->insert(columns->end(), {"label", "state", "language"});
     row.columns = std::move(columns);
-    row.cells.insert(row.cells.end(), {label, state});
+    row.cells.insert(row.cells.end(), {label, state, language == 1 ? "en" : "ja"});
     return row;
 }
 
@@ -29,10 +30,12 @@ void BuildButton(Job& job, const CsvRow& row) {
     for (const int language : {0, 1}) {
         const bool isTranslated = language == 1 && !row.Text("english").empty();
         const std::string& label = row.Text(isTranslated ? "english" : "japanese");
-        job.WritePacked(ember::LocalizedPicturePath(name, language),
-                        job.RenderSvg(FillTemplate(shape, WithLabelAndState(row, label, "normal")), row.where));
-        job.WritePacked(ember::LocalizedPicturePath(ember::PressedPictureName(name), language),
-                        job.RenderSvg(FillTemplate(shape, WithLabelAndState(row, label, "pressed")), row.where));
+        job.WritePacked(
+            ember::LocalizedPicturePath(name, language),
+            job.RenderSvg(FillTemplate(shape, WithLabelAndState(row, label, "normal", language)), row.where));
+        job.WritePacked(
+            ember::LocalizedPicturePath(ember::PressedPictureName(name), language),
+            job.RenderSvg(FillTemplate(shape, WithLabelAndState(row, label, "pressed", language)), row.where));
     }
 }
 
