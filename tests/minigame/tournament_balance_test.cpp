@@ -28,9 +28,9 @@ namespace {
 /// its coins on gear and salves and tends whoever is low; a careless one has bought nothing and only ever attacks.
 ///
 /// What the numbers come to: a drawn band is three or four of the road's kind (some 400 to 600 Hp in all), a seeded
-/// band fighters of the next tier (700 to 1600 Hp). The party meets a seeded band in the second round and most often in
-/// the semi-final and the final too. Unarmoured and never healing, it loses about one bout in four against them, and so
-/// about half of its tournaments (51 of 96 seeds); dressed and tending the low, it wins 94 of the 96.
+/// band fighters of the next tier (700 to 1300 Hp). The party meets a seeded band in the second round and most often in
+/// the semi-final and the final too. Unarmoured and never healing, it loses about a third of its tournaments (35 of 96
+/// seeds), most often to the bats or the Iron Pots; dressed and tending the low, it wins all 96.
 class TournamentBalanceTest : public PartyBalanceTest {
 protected:
     /// The battle of each band, as the tournament's script starts it by the number that the bracket drew.
@@ -68,7 +68,9 @@ protected:
         Buy(party[1], kWoodenShield);
         Buy(party[0], kLeatherCap);
         Buy(party[1], kLeatherCap);
-        Buy(party[2], kLeatherCap);
+        if (party.size() > 2) {
+            Buy(party[2], kLeatherCap);
+        }
         Buy(party[0], kShortSword);
         ProgressRecord& progress = GameMain::Progress();
         const int price = MasterData::ItemCatalog[kSalve]._price;
@@ -111,8 +113,13 @@ protected:
     };
 
     static GrownParty GrowParty(int hero, int seed) {
+        return GrowParty({hero, hero == kCorin ? kBram : kCorin, kLiss}, seed);
+    }
+
+    static GrownParty GrowParty(const std::vector<int>& members, int seed) {
         StartAgain(seed);
-        GrownParty grown{.members = {hero, hero == kCorin ? kBram : kCorin, kLiss}};
+        const int hero = members[0];
+        GrownParty grown{.members = members};
         ProgressRecord& progress = GameMain::Progress();
         progress._members[0] = hero;
         progress._formationSlots[0] = hero;
@@ -204,6 +211,36 @@ TEST_F(TournamentBalanceTest, SensiblePlayWinsTheFinalAndCarelessPlayOftenFallsO
     }
     EXPECT_GE(sensibleWins * 6, tournaments * 5) << "sensible play won " << sensibleWins << " of " << tournaments;
     EXPECT_GE(carelessLosses * 3, tournaments) << "careless play lost " << carelessLosses << " of " << tournaments;
+}
+
+TEST_F(TournamentBalanceTest, TheStrongestSeededBandIsAStepAboveTheOthersNotAWall) {
+    // Wren and Liss, as the road has grown them (some 95 and 180 Hp), dressed and tending the low, fight each seeded
+    // band rested. The Iron Pots, the strongest, stand longest (about seven rounds against five or fewer), yet fall in
+    // 31 fights of 32, and every seeded band falls in five fights of six or more (the sootlings' 27 the fewest); the
+    // pair win the whole tournament in three seeds of four or more (29 of 32).
+    constexpr std::size_t kSeededBands = 5;
+    constexpr std::size_t kStrongest = 0;
+    std::array<int, kSeededBands> wins{};
+    std::array<int, kSeededBands> rounds{};
+    int tournaments = 0;
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        const GrownParty grown = GrowParty({0, kLiss}, seed);
+        tournaments += PlayTournament(grown, seed, Play::Sensible) == kBouts ? 1 : 0;
+        for (std::size_t band = 0; band < kSeededBands; ++band) {
+            Arrive(grown, seed, Play::Sensible);
+            const int bout = seed * 1000 + static_cast<int>(band);
+            const BattleResult result = FightBattle(grown.members, kBoutBattles.at(band), bout, Play::Sensible);
+            wins[band] += result == BattleResult::Victory ? 1 : 0;
+            rounds[band] += RoundsFought();
+        }
+    }
+    for (std::size_t band = 0; band < kSeededBands; ++band) {
+        EXPECT_GE(wins[band] * 6, kSeeds * 5) << "band " << band << " fell in " << wins[band] << " of " << kSeeds;
+        if (band != kStrongest) {
+            EXPECT_GT(rounds[kStrongest], rounds[band]) << "band " << band << " stands longer than the strongest";
+        }
+    }
+    EXPECT_GE(tournaments * 4, kSeeds * 3) << "Wren and Liss won " << tournaments << " of " << kSeeds;
 }
 
 }  // namespace

@@ -86,7 +86,9 @@ void PartyBalanceTest::GiveCommands(Play play, bool leaderGuards) {
 BattleResult PartyBalanceTest::RunRounds(Play play, bool leaderGuards) {
     GameState::BattleOutcome = BattleResult::Undecided;
     Battle().FlowManager->Begin();
+    _roundsFought = 0;
     for (int round = 1; round <= kMostRounds && GameState::BattleOutcome == BattleResult::Undecided; ++round) {
+        _roundsFought = round;
         GameState::SceneParticipants.clear();
         GiveCommands(play, leaderGuards);
         Battle().FlowManager->SetState(round);

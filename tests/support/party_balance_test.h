@@ -37,9 +37,14 @@ protected:
     static void GiveCommands(Play play, bool leaderGuards);
     /// Fights the battle that is set up to its end, or to `kMostRounds` rounds.
     static BattleResult RunRounds(Play play, bool leaderGuards = false);
+    /// The rounds that the last `RunRounds` fought.
+    static int RoundsFought() { return _roundsFought; }
 
     /// A battle begins anew with the records of these members and the progress as the last one left them.
     static void StartAgainKeeping(int seed, const std::vector<int>& party);
+
+private:
+    static inline int _roundsFought = 0;
 };
 
 }  // namespace ember::test

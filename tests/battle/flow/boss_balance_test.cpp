@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +31,11 @@ namespace {
 /// and in the fight tends whoever is low; a careful one who passes the shop by tends as well, with only the pool
 /// chest's Strong Salve in hand; a careless one buys nothing and only ever attacks.
 ///
-/// What the numbers come to: the warden has 2400 Hp, and the three members take off some 250 to 350 a round between
-/// them, so he stands eight rounds or more. In that time his one or two blows a round, each 20 to 70 Hp, take off
-/// about the party's 330 to 400: a party that never heals falls before him nearly half the time. A sensible party
-/// brings six to nine salves of 100 Hp and the pool chest's Strong Salve, more than he can take off in those rounds.
+/// What the numbers come to: the warden has 1600 Hp. The hero and Liss take off some 250 to 300 a round between them,
+/// so he stands five to seven rounds; with the companion too, four or five. In that time his one or two blows a round,
+/// each 20 to 70 Hp, wear down the hero first, whose fall ends the battle: a pair that never heals loses about one
+/// fight in four. A sensible party brings salves of 100 Hp for its free hands and the pool chest's Strong Salve, more
+/// than he can take off in those rounds.
 class BossBalanceTest : public PartyBalanceTest {
 protected:
     /// The sootling on the Ember Road, and the drip slime and the cave shade of Dripstone Hollow: each starts, on
@@ -172,10 +174,17 @@ protected:
     /// Whether the party calls at the village shop before the tower.
     enum class Shopping { GearAndSalves, Nothing };
 
+    /// Those of the party who walk the road: all but Liss, who waits in the tower.
+    static std::vector<int> WalkersOf(const std::vector<int>& party) {
+        std::vector<int> road;
+        std::ranges::copy_if(party, std::back_inserter(road), [](int member) { return member != kLiss; });
+        return road;
+    }
+
     static void StartWarden(const std::vector<int>& party, int seed, Play play, Shopping shopping) {
         StartAgain(seed);
         ChooseHero(party[0]);
-        WalkTheRoad({party[0], party[1]}, seed, play);
+        WalkTheRoad(WalkersOf(party), seed, play);
         StartAgainKeeping(seed, party);
         if (shopping == Shopping::GearAndSalves) {
             BuyGear(party);
@@ -234,10 +243,9 @@ TEST_F(BossBalanceTest, CarelessPlayWinsTheRoadsFightsWithEveryHero) {
     }
 }
 
-TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayOftenLoses) {
+TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroOfAFullParty) {
     int fights = 0;
     int sensibleWins = 0;
-    int carelessLosses = 0;
     for (int hero = 0; hero < std::ssize(kHeroes); ++hero) {
         std::vector<int> party = PartyOnTheRoad(hero);
         party.push_back(kLiss);
@@ -248,19 +256,56 @@ TEST_F(BossBalanceTest, SensiblePlayBeatsTheWardenWithEveryHeroAndCarelessPlayOf
             const BattleResult sensible = Fight(party, seed, Play::Sensible);
             wins += sensible == BattleResult::Victory ? 1 : 0;
             outcomes += std::to_string(static_cast<int>(sensible)) + ' ';
-            carelessLosses += Fight(party, seed, Play::Careless) == BattleResult::Victory ? 0 : 1;
             ++fights;
         }
         sensibleWins += wins;
-        // Each hero: five seeds in six or more. Corin, who goes with the frail Bram, wins 47 of the 48, and Pip, the
-        // frailest hero, 46; the others all. (The long blades, spears and bows teach nothing, so a party that fights
-        // with them comes to the Warden knowing less.)
         EXPECT_GE(wins * 6, kSeeds * 5) << where << " wins " << wins << " of " << kSeeds << ": " << outcomes;
     }
-    // All heroes together win fifteen fights in sixteen or more (381 of 384), and the same parties, buying nothing and
-    // only attacking, lose two in five or more (172 of 384).
+    // Three who tend their hurt win fifteen fights in sixteen or more: with 1600 Hp the warden falls to every one.
     EXPECT_GE(sensibleWins * 16, fights * 15) << "sensible play won " << sensibleWins << " of " << fights;
-    EXPECT_GE(carelessLosses * 5, fights * 2) << "careless play lost " << carelessLosses << " of " << fights;
+}
+
+TEST_F(BossBalanceTest, TheHeroAndLissAloneBeatTheWardenInFourToSevenRoundsWhenTheyTendTheirHurt) {
+    // A hero who never asked Hollis about the east road walks it alone and meets the warden with Liss. Dressed and
+    // tending the low, the two win five fights in six or more with every hero, two in three of them in four to seven
+    // rounds; Wren, the first hero, wins all 48, each in four to seven rounds.
+    int wins = 0;
+    int winsInFourToSeven = 0;
+    for (int hero = 0; hero < std::ssize(kHeroes); ++hero) {
+        const std::vector<int> party{hero, kLiss};
+        int heroWins = 0;
+        int heroInBand = 0;
+        std::string rounds;
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            if (Fight(party, seed, Play::Sensible) == BattleResult::Victory) {
+                ++heroWins;
+                heroInBand += RoundsFought() >= 4 && RoundsFought() <= 7 ? 1 : 0;
+                rounds += std::to_string(RoundsFought()) + ' ';
+            }
+        }
+        const std::string where = kHeroes[static_cast<std::size_t>(hero)];
+        EXPECT_GE(heroWins * 6, kSeeds * 5) << where << " and Liss win " << heroWins << " of " << kSeeds;
+        if (hero == 0) {
+            EXPECT_GE(heroInBand * 4, heroWins * 3) << "Wren and Liss win in these rounds: " << rounds;
+        }
+        wins += heroWins;
+        winsInFourToSeven += heroInBand;
+    }
+    EXPECT_GE(winsInFourToSeven * 3, wins * 2) << winsInFourToSeven << " of " << wins << " wins in 4 to 7 rounds";
+}
+
+TEST_F(BossBalanceTest, TwoWhoNeverTendTheirHurtCanFallToTheWarden) {
+    // Wren and Liss, buying nothing and only attacking, still lose one fight in eight or more (13 of 48): the warden
+    // strikes the hero most, and his fall ends the battle. The hero and the companion who walked the road together,
+    // without Liss, fall nearly always, as the chapter's playthrough has them do before it fetches her.
+    int wrenLosses = 0;
+    int pairLosses = 0;
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        wrenLosses += Fight({0, kLiss}, seed, Play::Careless) == BattleResult::Victory ? 0 : 1;
+        pairLosses += Fight({kCorin, kBram}, seed, Play::Careless) == BattleResult::Victory ? 0 : 1;
+    }
+    EXPECT_GE(wrenLosses * 8, kSeeds) << "Wren and Liss lost " << wrenLosses << " of " << kSeeds;
+    EXPECT_GE(pairLosses * 12, kSeeds * 11) << "Corin and Bram lost " << pairLosses << " of " << kSeeds;
 }
 
 TEST_F(BossBalanceTest, CarefulPlayThatPassesTheShopByStillBeatsTheWardenMostOfTheTime) {
