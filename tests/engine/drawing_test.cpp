@@ -576,6 +576,31 @@ TEST_F(Drawing, ARenderTextureLeftIdleLetsGoOfItsStorageAndComesBackClearedWhenD
     EXPECT_EQ(device.deviceSerial, 0);
 }
 
+TEST_F(Drawing, AnUnpresentedFrameIsDrawnWholeBeforeTheNextFrameHandsOverItsFirstPass) {
+    App().SetRasterizing(true);
+    const CameraHandle camera = OffscreenCamera();
+    const Renderer& renderer = *Renderer::Current();
+    const auto drawPicture = [&](Color32 color) {
+        Graphics::DrawMesh(Quad({0, 0, 50, 50}), kIdentityMatrix, Flat(color), kOffscreenLayer, camera);
+        camera->Render();
+    };
+    Frame([&] { drawPicture(kRed); });
+    for (const Color32 color : {kGreen, kBlue}) {
+        // The update runs while the driver may still be drawing the frame before; the first pass waits for it.
+        std::array<bool, 2> awaiting{};
+        Frame([&] {
+            awaiting[0] = renderer.IsAwaitingUnpresentedFrame();
+            drawPicture(color);
+            awaiting[1] = renderer.IsAwaitingUnpresentedFrame();
+        });
+        EXPECT_TRUE(awaiting[0]);
+        EXPECT_FALSE(awaiting[1]);
+        EXPECT_TRUE(renderer.IsAwaitingUnpresentedFrame());
+    }
+    Frame([&] { Draw(Quad(kWholeScreen, {960, 540}), Showing(camera->targetTexture)); });
+    EXPECT_EQ(VirtualPixel(25, 25), kBlue);
+}
+
 TEST_F(Drawing, AnOpaquePictureOverTheWholeScreenHidesWhatCameBeforeItButKeepsTheirDepth) {
     constexpr Color32 kLate{200, 200, 0};
     std::array<int, 2> batches{};

@@ -285,9 +285,7 @@ Device::Device(FrameWork& work) : _serial(++devicesMade), _work(work), _copyImag
 }
 
 Device::~Device() {
-    for (void* fence : _frameFences) {
-        glDeleteSync(static_cast<GLsync>(fence));
-    }
+    glDeleteSync(static_cast<GLsync>(_unpresentedFrame));
     currentSerial = 0;
 }
 
@@ -329,6 +327,7 @@ void Device::BeginFrame() {
 }
 
 void Device::Draw(const RenderPass& pass, RenderTexture& target) {
+    WaitForUnpresentedFrame();
     if (_lastTarget.lock().get() != &target) {
         CopyLastPicture();
     }
@@ -467,16 +466,20 @@ void Device::CopyToWindow(RenderTexture& source, const PixelRect& place) {
 }
 
 void Device::EndUnpresentedFrame() {
+    // The frame before is waited for here if this one drew no pass.
+    WaitForUnpresentedFrame();
+    _unpresentedFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+}
+
+void Device::WaitForUnpresentedFrame() {
     // Long enough for any frame: a driver that takes longer has stopped, and waiting on would not help.
     constexpr GLuint64 kMostWaitNanoseconds = 2'000'000'000;
-    void* oldest = _frameFences.front();
-    std::shift_left(_frameFences.begin(), _frameFences.end(), 1);
-    if (oldest != nullptr) {
-        glClientWaitSync(static_cast<GLsync>(oldest), GL_SYNC_FLUSH_COMMANDS_BIT, kMostWaitNanoseconds);
-        glDeleteSync(static_cast<GLsync>(oldest));
+    if (_unpresentedFrame != nullptr) {
+        glClientWaitSync(static_cast<GLsync>(_unpresentedFrame), GL_SYNC_FLUSH_COMMANDS_BIT, kMostWaitNanoseconds);
+        glDeleteSync(static_cast<GLsync>(_unpresentedFrame));
+        _unpresentedFrame = nullptr;
     }
-    _frameFences.back() = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
 }
 
 void Device::Finish() {

@@ -41,10 +41,13 @@ public:
     void CopyToWindow(RenderTexture& source, const PixelRect& place);
 
     /// Ends a frame that no window presents: hands its commands to the driver, which only then gives back what they
-    /// no longer use, and waits until it has drawn the frame before this one. Frames that ran further ahead would
-    /// keep the textures and passes of every frame in between (a software driver's binned commands are megabytes a
-    /// frame), and the first command that had to wait for the driver would wait for them all.
+    /// no longer use. The next frame's first pass waits until the driver has drawn this one, as presenting it would
+    /// have: the next frame's update still runs while the driver draws, but its passes are never handed over on top
+    /// of this frame's (a software driver's binned commands are megabytes a frame).
     void EndUnpresentedFrame();
+
+    /// Whether the last unpresented frame is still to be waited for by the next pass.
+    bool IsAwaitingUnpresentedFrame() const { return _unpresentedFrame != nullptr; }
 
     /// Draws each combination that has not been drawn yet once, into a small target of its own, so that the driver
     /// has built its code for it before a frame needs it.
@@ -97,8 +100,11 @@ private:
     std::unordered_set<std::uint64_t> _drawnCombinations;  ///< By DrawCombination::Code.
     std::vector<DrawCombination> _firstDrawn;
     int _preparedAhead = 0;
-    /// The driver's fences after the last unpresented frames, the oldest first; null where none.
-    std::array<void*, 1> _frameFences{};
+    /// Waits until the driver has drawn the last unpresented frame, if it has not been waited for yet.
+    void WaitForUnpresentedFrame();
+
+    /// The driver's fence after the last unpresented frame, until a pass has waited for it; null where none.
+    void* _unpresentedFrame = nullptr;
     bool _clearsPrepared = false;
     int _frame = 1;
     /// glCopyImageSubData or an extension's, cast back to its own type where it is called. Null where the driver has

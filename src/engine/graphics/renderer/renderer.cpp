@@ -226,6 +226,10 @@ void Renderer::FinishUnpresentedFrame() {
     }
 }
 
+bool Renderer::IsAwaitingUnpresentedFrame() const {
+    return _device && _device->IsAwaitingUnpresentedFrame();
+}
+
 Device& Renderer::GetDevice() {
     if (!_device) {
         _openContext();

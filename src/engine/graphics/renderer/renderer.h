@@ -82,8 +82,10 @@ public:
 
     /// Ends a frame that no window presents. Until the commands are handed over, the driver holds on to every
     /// texture and buffer that the frame drew from, even those deleted since, and so grows without end. Like a
-    /// window's, the frame after next waits until this one has been drawn.
+    /// window's, the next frame's first pass waits until this one has been drawn.
     void FinishUnpresentedFrame();
+    /// Whether the last unpresented frame may still be being drawn, with no pass of the next handed over yet.
+    bool IsAwaitingUnpresentedFrame() const;
 
 private:
     Device& GetDevice();
