@@ -21,18 +21,22 @@ constexpr std::string_view kSeparatorName = "battle/gauge/slash.png";
 constexpr std::array<std::string_view, 2> kCaptionNames{"battle/gauge/caption_health_", "battle/gauge/caption_life_"};
 /// The captions stand this far right of the slash, a clear gap past the last digit of a three-digit maximum, the
 /// longest, so that the word never touches the number.
-constexpr int kCaptionX = 80;
+constexpr int kCaptionX = 87;
 /// Over the figures, under the windows.
 constexpr int kQueue = 3000;
 
 /// Where a place's numbers stand against the point of its figure: the slashes, the current values ending left of
-/// them and the maxima starting right of them, the Health line above the Life line.
+/// them and the maxima starting right of them, the Health line above the Life line. The digits and the slash keep a
+/// little space between their outlines, so that the slash reads apart from both numbers.
 constexpr int kBlockX = -82;
 constexpr int kBlockY = -8;
-constexpr int kCurrentX = -8;
-constexpr int kMaximumX = 48;
+constexpr int kCurrentX = -15;
+constexpr int kMaximumX = 55;
 constexpr int kDigitPitch = 16;
 constexpr int kHpLineY = -26;
+/// The slash's picture is larger than a digit's and its stroke sits low in it: raised by this much, it stands level
+/// with the digits of its line rather than running below them.
+constexpr int kSlashRise = 10;
 /// How far the numbers reach around their slash: three digits each side, half a digit high above and below.
 constexpr int kNumbersLeft = kCurrentX - 2 * kDigitPitch - kDigitPitch / 2;
 constexpr int kNumbersRight = kMaximumX + kDigitPitch / 2;
@@ -297,11 +301,11 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
         const float currentX = block.x + kCurrentX;
         const float maximumX = block.x + kMaximumX;
         const float hpY = block.y + kHpLineY;
-        DrawWhite(At(_hpSeparators, position), block.x, hpY);
+        DrawWhite(At(_hpSeparators, position), block.x, hpY - kSlashRise);
         DrawDigits(At(_hpDigits, position), currentX, hpY);
         DigitSprites& maxHp = At(_maxHpDigits, position);
         DrawDigits(maxHp, maximumX - static_cast<float>(MaximumShift(maxHp)), hpY);
-        DrawWhite(At(_lifeSeparators, position), block.x, block.y);
+        DrawWhite(At(_lifeSeparators, position), block.x, block.y - kSlashRise);
         DrawDigits(At(_lifeDigits, position), currentX, block.y);
         DigitSprites& maxLife = At(_maxLifeDigits, position);
         DrawDigits(maxLife, maximumX - static_cast<float>(MaximumShift(maxLife)), block.y);
@@ -311,7 +315,11 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
             continue;
         }
         for (const Sprite2D* sprite : {&At(_hpSeparators, position), &At(_lifeSeparators, position)}) {
-            area = Joined(area, Covered(*sprite));
+            // The raised picture's empty top stays out: what shows starts level with the digits.
+            engine::Rect slash = Covered(*sprite);
+            slash.y += kSlashRise;
+            slash.height -= kSlashRise;
+            area = Joined(area, slash);
         }
         for (const DigitSprites* digits : {&At(_hpDigits, position), &maxHp, &At(_lifeDigits, position), &maxLife}) {
             area = Joined(area, Covered(*digits));

@@ -16,6 +16,7 @@
 #include "data/master/formation_rows.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "engine/graphics/image.h"
 #include "engine/input/injected_input.h"
 #include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
@@ -29,6 +30,7 @@
 #include "menu/panels/menu_grid_panel.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
+#include "storage/file_util.h"
 #include "storage/named_tables.h"
 #include "support/command_drill_test.h"
 #include "text/panels/menu_page_buttons.h"
@@ -283,6 +285,92 @@ TEST_F(BattleCommandMenuWalkTest, TheOnScreenButtonsStandClearOfEveryMembersFigu
         EXPECT_GE(shown, 3) << "both page buttons and the status button";
     }
     EXPECT_EQ(formations, 23);
+}
+
+/// Where a picture's visible pixels lie within it, outline included.
+engine::Rect InkOf(std::string_view picture) {
+    const std::optional<Bytes> bytes = FileUtil::ReadBytes(picture);
+    EXPECT_TRUE(bytes.has_value()) << picture;
+    if (!bytes) {
+        return {};
+    }
+    const std::optional<engine::Image> image = engine::DecodeImage(*bytes);
+    EXPECT_TRUE(image.has_value()) << picture;
+    if (!image) {
+        return {};
+    }
+    int left = image->width;
+    int right = 0;
+    int top = image->height;
+    int bottom = 0;
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            if (image->At(x, y).a > 24) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+    return {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+            static_cast<float>(bottom - top)};
+}
+
+/// Where a drawn sprite's ink stood on the screen.
+engine::Rect InkOnScreen(const Sprite2D& sprite, const engine::Rect& ink) {
+    const engine::Vec2 at = sprite.GetPosition();
+    const engine::Vec2 scale = sprite.GetScale();
+    return {at.x + ink.x * scale.x, at.y + ink.y * scale.y, ink.width * scale.x, ink.height * scale.y};
+}
+
+TEST_F(BattleCommandMenuWalkTest, EachSlashStandsClearOfTheNumbersBesideItAndLevelWithThem) {
+    WaitForPage(Page::PartyCommand);
+    RunFrames(2);
+    ASSERT_NE(GameMain::Preset().Gauges(), nullptr);
+    const GaugeNumberDisplay& gauges = *GameMain::Preset().Gauges();
+    const engine::Rect slashInk = InkOf("battle/gauge/slash.png");
+    std::array<engine::Rect, 10> digitInk;
+    for (int digit = 0; digit < 10; ++digit) {
+        digitInk.at(static_cast<std::size_t>(digit)) = InkOf("battle/gauge/digit" + std::to_string(digit) + ".png");
+    }
+    const auto inkOfDigit = [&](const Sprite2D& sprite) {
+        for (int digit = 0; digit < 10; ++digit) {
+            if (sprite.GetTexture() == gauges.GetDigitTexture(digit)) {
+                return InkOnScreen(sprite, digitInk.at(static_cast<std::size_t>(digit)));
+            }
+        }
+        ADD_FAILURE() << "a digit sprite without a digit's picture";
+        return engine::Rect{};
+    };
+    constexpr float kGap = 1;
+    constexpr float kLevel = 2;
+    int checked = 0;
+    for (const bool lifeLine : {false, true}) {
+        const auto& current = lifeLine ? gauges.GetLifeDigits(false) : gauges.GetHpDigits(false);
+        const auto& maximum = lifeLine ? gauges.GetLifeDigits(true) : gauges.GetHpDigits(true);
+        const auto& slashes = gauges.GetSeparators(lifeLine);
+        for (int place = 0; place < 3; ++place) {
+            SCOPED_TRACE(std::string(lifeLine ? "Life" : "Health") + " of place " + std::to_string(place));
+            const auto at = static_cast<std::size_t>(place);
+            ASSERT_GT(slashes.size(), at);
+            ASSERT_FALSE(current.at(at).empty());
+            ASSERT_FALSE(maximum.at(at).empty());
+            const engine::Rect slash = InkOnScreen(slashes.at(at), slashInk);
+            // The current value ends with its least significant digit, the maximum starts with its most.
+            const engine::Rect before = inkOfDigit(current.at(at).front());
+            const engine::Rect after = inkOfDigit(maximum.at(at).back());
+            EXPECT_LE(before.MaxX() + kGap, slash.x) << "the current value's last digit reaches the slash";
+            EXPECT_LE(slash.MaxX() + kGap, after.x) << "the slash reaches the maximum's first digit";
+            const float top = std::min(before.y, after.y);
+            const float bottom = std::max(before.MaxY(), after.MaxY());
+            EXPECT_GE(slash.y, top - kLevel) << "the slash stands above the digits";
+            EXPECT_LE(slash.MaxY(), bottom + kLevel) << "the slash runs below the digits";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 6);
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 TEST_F(BattleCommandMenuWalkTest, AfterAKeyMovedToStartingOverItsAnswerTakesTwoTouches) {
