@@ -47,6 +47,9 @@ constexpr int kLastStandOutcome = 15;
 constexpr int kDefeatMessage = 299;
 /// What follows the hero's name in the Japanese words of a defeat.
 constexpr int kDefeatSuffix = 7;
+/// What follows the hero's name, in either language, when the hero fought alone: the words of a party would speak of
+/// companions who were not there.
+constexpr int kLoneDefeatSuffix = 20;
 /// Battle 26 opens with the hero and the old master among the first three places.
 constexpr int kBattle26Places = 3;
 constexpr int kHeroCharacter = 0;
@@ -219,11 +222,17 @@ void GamePreset::ShowEndMessage() {
         return;
     }
     _endMessageShown = true;
-    // In Japanese the words name the hero.
-    const std::string text =
-        GameMain::Language() == LanguageSetting::kJapanese
-            ? GameMain::Progress()._heroName + MessageTable::GetText(MessageCategory::BattleLine, kDefeatSuffix)
-            : MessageTable::GetText(MessageCategory::System, kDefeatMessage);
+    // In Japanese the words name the hero; a hero alone is named in either language, without the companions.
+    const ProgressRecord& progress = GameMain::Progress();
+    const bool alone = progress._memberCount == 1 && progress._members[0] == kHeroCharacter;
+    std::string text;
+    if (alone) {
+        text = progress._heroName + MessageTable::GetText(MessageCategory::BattleLine, kLoneDefeatSuffix);
+    } else if (GameMain::Language() == LanguageSetting::kJapanese) {
+        text = progress._heroName + MessageTable::GetText(MessageCategory::BattleLine, kDefeatSuffix);
+    } else {
+        text = MessageTable::GetText(MessageCategory::System, kDefeatMessage);
+    }
     // The stage shows it when its scenes reach it; it stays until the player answers, and no scene follows it.
     QueueBattleMessage({{text, MessageBoxWindow::kUntilInput}}, {._keepOpen = true, ._leastWait = kLeastDefeatFrames});
     GameState::SceneParticipants.back()->_kind = SceneKind::FinalMessage;

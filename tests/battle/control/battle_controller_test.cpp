@@ -679,8 +679,48 @@ TEST_F(LoneFighterTest, ADefeatShowsItsWordsInTheRoundThatFellTheParty) {
     EXPECT_EQ(scenes.back()->_kind, SceneKind::FinalMessage);
     const auto& messages = GameMain::Preset().MessageStage()->_messageQueue;
     ASSERT_EQ(messages.size(), 1U);
-    EXPECT_EQ(messages.front().GetText(), MessageTable::GetText(MessageCategory::System, 299));
+    EXPECT_EQ(messages.front().GetText(), GameMain::Progress()._heroName + " has fallen...") << "a hero alone";
     EXPECT_FALSE(messages.front().IsIdle());
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// The words of a defeat in Japanese, which name the hero: with companions, and alone.
+class JapaneseDefeatTest : public BattleControllerTest {
+protected:
+    explicit JapaneseDefeatTest(const std::vector<int>& party = {0, 1}) : BattleControllerTest({0}, party) {
+        GameMain::SetLanguage(LanguageSetting::kJapanese);
+    }
+    ~JapaneseDefeatTest() override { GameMain::SetLanguage(LanguageSetting::kEnglish); }
+
+    std::string DefeatWords() {
+        constexpr int kStoryProgress = 128;
+        if (!RunUntil(WaitsForCommands, 600)) {
+            return "no commands";
+        }
+        GameMain::Progress()._progressValues[kStoryProgress] = 20;
+        GameState::ScenarioFlagA = false;
+        if (!LoseTheBattle()) {
+            return "not lost";
+        }
+        const auto& messages = GameMain::Preset().MessageStage()->_messageQueue;
+        return messages.size() == 1 ? messages.front().GetText() : "no words";
+    }
+};
+
+class LoneJapaneseDefeatTest : public JapaneseDefeatTest {
+protected:
+    LoneJapaneseDefeatTest() : JapaneseDefeatTest({0}) {}
+};
+
+TEST_F(JapaneseDefeatTest, APartysDefeatNamesTheHeroAndTheCompanions) {
+    EXPECT_EQ(DefeatWords(), GameMain::Progress()._heroName + "たちは力つきた……");
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(LoneJapaneseDefeatTest, AHeroAloneFallsWithoutCompanions) {
+    EXPECT_EQ(DefeatWords(), GameMain::Progress()._heroName + "は力つきた……");
+    RunFrames(60);
+    Screenshot("battle_defeat_alone_ja");
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
