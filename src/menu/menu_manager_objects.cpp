@@ -206,6 +206,7 @@ void MenuManager::ShowBattleCommandButtons() {
         SetPanelItem(kFirstBattleButton + button, false, kPictures[static_cast<std::size_t>(button)]);
     }
     _panels.commands->SetBattleColumn(true);
+    _panels.guide->SetBattlePlaces(true);
 }
 
 void MenuManager::ResetPanels() {

@@ -249,6 +249,10 @@ void BattleCommandMenu::HideParts() {
     ShowAll(false);
 }
 
+engine::Rect BattleCommandMenu::GetPointsArea() const {
+    return _parts->points.GetPlaqueArea();
+}
+
 void BattleCommandMenu::DrawCommonParts(bool showPoints) {
     _parts->listFrame.Draw();
     if (showPoints) {

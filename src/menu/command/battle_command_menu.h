@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/battle/battle_command.h"
+#include "engine/math/rect.h"
 #include "menu/command/battle_status_display.h"
 #include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_cursor_set.h"
@@ -97,6 +98,8 @@ public:
     void Teardown();
     const RoundTactic& GetPartyOrder() const { return _partyOrder; }
     const MenuHelpLine& GetInfoWindow() const { return _infoWindow; }
+    /// Where the plaque of the acting side's points covers the screen.
+    engine::Rect GetPointsArea() const;
 
     BattleCommandPage GetPage() const { return _page; }
     int GetCategory() const { return _category; }

@@ -15,7 +15,8 @@ constexpr float kButtonScale = 0.5f;
 constexpr float kSecondRowX = 245.1f;
 constexpr float kSecondRowBase = -178.2f;
 constexpr float kSecondRowLift = 0.33f;
-/// The battle's column of buttons: its distance from the screen's edge and the space between two buttons.
+/// The battle's column of buttons: its distance from the screen's top edge and the space between two buttons. At
+/// the side a button's own border keeps it off the edge, and the second clear of the points beside it.
 constexpr float kColumnMargin = 12.0f;
 constexpr float kColumnGap = 12.0f;
 
@@ -111,7 +112,7 @@ void MenuCommandPanel::Layout(int bits) {
         // The first two in the top corner, close together above the members' column and beside the points, and the
         // last at the foot of the screen beside the help line, below the numbers of a member who stands back from
         // the line: none of them over a member's figure or numbers, however many stand.
-        const float x = edge - kColumnMargin;
+        const float x = edge;
         const float pitch = height + kColumnGap * 0.5f;
         const float top = 270.0f - kColumnMargin - height * 0.5f;
         places[3] = {x, top};

@@ -107,6 +107,18 @@ engine::Vec2 SlotPosition(int slot, float width) {
     }
 }
 
+/// The battle's page hint: right-aligned near the screen's edge, level with the help line's middle.
+constexpr int kBattleHintSlot = 6;
+constexpr float kBattleHintRight = 470;
+constexpr float kBattleHintY = -221;
+
+engine::Vec2 PlaceOf(int slot, float width, bool battle) {
+    if (battle && slot == kBattleHintSlot) {
+        return {kBattleHintRight - width, kBattleHintY};
+    }
+    return SlotPosition(slot, width);
+}
+
 bool LostItsPictures(const UiGroup& cell) {
     return std::ranges::any_of(cell.GetChildren(), [](const std::shared_ptr<UiWidget>& part) {
         const auto* icon = dynamic_cast<const UiSprite*>(part.get());
@@ -232,7 +244,7 @@ void MenuGridPanel::SetCell(int slot, int index) {
     if (!cell.group) {
         return;
     }
-    const engine::Vec2 place = SlotPosition(slot, cell.width);
+    const engine::Vec2 place = PlaceOf(slot, cell.width, _battlePlaces);
     cell.group->SetLocalPosition(place.x, place.y, 0);
     _cellIndex[at] = index;
     _cells[at] = cell;
@@ -261,6 +273,16 @@ void MenuGridPanel::ClearAll() {
             _cells[at] = {};
             _cellIndex[at] = kEmptyCell;
         }
+    }
+    _battlePlaces = false;
+}
+
+void MenuGridPanel::SetBattlePlaces(bool on) {
+    _battlePlaces = on;
+    const Cell& cell = _cells[kBattleHintSlot];
+    if (cell.group) {
+        const engine::Vec2 place = PlaceOf(kBattleHintSlot, cell.width, on);
+        cell.group->SetLocalPosition(place.x, place.y, 0);
     }
 }
 

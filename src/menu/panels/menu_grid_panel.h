@@ -31,7 +31,11 @@ public:
     void SetCellMapped(int slot, int command);
     void InvokeCell(int slot, bool visible);
     void InvokeCellMapped(int slot, bool visible);
+    /// Empties every slot; a battle's place for the page hint ends with it.
     void ClearAll();
+    /// Over a battle the page hint's slot stands at the foot of the screen beside the help line, where neither a
+    /// member standing low in the party's column nor its numbers reach; clearing the panel puts it back.
+    void SetBattlePlaces(bool on);
     /// Light words for the hints over a dark screen, such as the bidding's room; dark ink over the parchment.
     void SetLightText(bool light);
     static int MapCommandToCell(int command);
@@ -55,6 +59,7 @@ private:
     std::array<int, kSlotCount> _cellIndex;
     int _pictures;  ///< The options' first flag, as the hints shown were built with.
     bool _lightText = false;
+    bool _battlePlaces = false;
 };
 
 }  // namespace ember

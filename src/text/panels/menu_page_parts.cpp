@@ -94,6 +94,15 @@ void MenuPagePoints::SetValues(int value, int maximum) {
     _maximum = maximum;
 }
 
+engine::Rect MenuPagePoints::GetPlaqueArea() const {
+    const Icon& plaque = _icons[0];
+    if (!plaque.sprite) {
+        return {};
+    }
+    const engine::Vec2 size = plaque.sprite->GetSize() * plaque.sprite->GetScale();
+    return {static_cast<float>(plaque.x), static_cast<float>(plaque.y), size.x, size.y};
+}
+
 void MenuPagePoints::SetIconPosition(int index, int x, int y) {
     Icon& icon = At(_icons, index);
     icon.x = x;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/rect.h"
 #include "text/windows/window_frame.h"
 
 namespace ember {
@@ -46,6 +47,8 @@ public:
     void SetVisible(bool visible) { _visible = visible; }
     /// Icon 0 is the plaque and icon 1 the slash.
     void SetIconPosition(int index, int x, int y);
+    /// Where the plaque covers the screen; empty until loaded.
+    engine::Rect GetPlaqueArea() const;
 
 private:
     struct Icon {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -223,20 +224,24 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.MaxX() && b.x < a.MaxX() && a.y < b.MaxY() && b.y < a.MaxY();
 }
 
-TEST_F(BattleCommandMenuWalkTest, TheOnScreenButtonsStandClearOfEveryMembersFigureAndNumbers) {
-    GameMain::Options().SetFlag(OptionData::kOnScreenButtons);
-    WaitForPage(Page::PartyCommand);
-    RunFrames(5);
-    std::vector<std::string_view> buttons{MenuPageButtons::kPreviousName, MenuPageButtons::kNextName};
-    for (int button = BattleCommandMenu::kStatusButton; button < MenuCommandPanel::kButtonCount; ++button) {
-        buttons.push_back(MenuCommandPanel::ButtonNames.at(static_cast<std::size_t>(button)));
-    }
+std::string Describe(const engine::Rect& area) {
+    return std::to_string(area.x) + "," + std::to_string(area.y) + " " + std::to_string(area.width) + "x" +
+           std::to_string(area.height);
+}
+
+/// Every formation that a party of one to five may stand in, a figure at each home that the battle gives its members
+/// and only they on the field (how many stand decides on which side of the figures the numbers go): for each, what
+/// the members take of the screen, the area over each figure that a touch aims at and then its numbers with their
+/// captions where they stood, two areas a member. Gives how many formations were stood in.
+int StandInEveryFormation(const std::function<void(const std::vector<engine::Rect>& taken)>& check,
+                          const std::function<void()>& runFrame) {
     SceneStage& stage = const_cast<SceneScriptPlayer&>(GameMain::Preset().Stage()).Stage();
-    ASSERT_NE(GameMain::Preset().Gauges(), nullptr);
+    EXPECT_NE(GameMain::Preset().Gauges(), nullptr);
+    if (GameMain::Preset().Gauges() == nullptr) {
+        return 0;
+    }
     const GaugeNumberDisplay& gauges = *GameMain::Preset().Gauges();
     int formations = 0;
-    // Every formation that a party of one to five may stand in, a figure at each home that the battle gives its
-    // members and only they on the field: how many stand decides on which side of the figures the numbers go.
     const int graphic = GameMain::Character(0).ResourceIndex;
     for (int formation = 0; formation < kFormationCount; ++formation) {
         const int members = BattleHelpers::GetMemberCountForMode(formation);
@@ -254,36 +259,86 @@ TEST_F(BattleCommandMenuWalkTest, TheOnScreenButtonsStandClearOfEveryMembersFigu
                 stage.AddMemberFigure(slot, graphic, formation);
             }
         }
-        RunFrames(1);
+        runFrame();
         std::vector<engine::Rect> taken;
         for (int slot = 0; slot < members; ++slot) {
             const auto home = engine::Vec2(stage._slotBasePositions.at(static_cast<std::size_t>(slot)));
-            // The area over the figure that a touch aims at, and the numbers with their captions where they stood.
             taken.push_back({home.x - static_cast<float>(MenuTouchAreas::kAllyAreaLeft),
                              home.y - static_cast<float>(MenuTouchAreas::kAllyAreaTop),
                              static_cast<float>(MenuTouchAreas::kAllyAreaWidth),
                              static_cast<float>(MenuTouchAreas::kAllyAreaHeight)});
             const engine::Rect numbers = gauges.GetDrawnArea(slot);
-            ASSERT_GT(numbers.width * numbers.height, 0) << "the numbers of member " << slot << " are drawn";
+            EXPECT_GT(numbers.width * numbers.height, 0) << "the numbers of member " << slot << " are drawn";
             taken.push_back(numbers);
         }
-        int shown = 0;
-        for (const std::string_view name : buttons) {
-            const engine::Rect area = InputManager::GetButtonRect(name);
-            if (area.width <= 0) {
-                continue;
-            }
-            ++shown;
-            for (std::size_t k = 0; k < taken.size(); ++k) {
-                const engine::Rect& member = taken.at(k);
-                EXPECT_FALSE(Overlap(area, member))
-                    << name << " at " << area.x << "," << area.y << " " << area.width << "x" << area.height
-                    << " over the " << (k % 2 == 0 ? "figure" : "numbers") << " of member " << k / 2 << " at "
-                    << member.x << "," << member.y << " " << member.width << "x" << member.height;
-            }
-        }
-        EXPECT_GE(shown, 3) << "both page buttons and the status button";
+        check(taken);
     }
+    return formations;
+}
+
+void ExpectClearOfTheMembers(std::string_view name, const engine::Rect& area, const std::vector<engine::Rect>& taken) {
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        EXPECT_FALSE(Overlap(area, taken.at(k)))
+            << name << " at " << Describe(area) << " over the " << (k % 2 == 0 ? "figure" : "numbers") << " of member "
+            << k / 2 << " at " << Describe(taken.at(k));
+    }
+}
+
+TEST_F(BattleCommandMenuWalkTest, TheOnScreenButtonsStandClearOfEveryMembersFigureAndNumbersAndOfThePoints) {
+    GameMain::Options().SetFlag(OptionData::kOnScreenButtons);
+    WaitForPage(Page::PartyCommand);
+    RunFrames(5);
+    std::vector<std::string_view> buttons{MenuPageButtons::kPreviousName, MenuPageButtons::kNextName};
+    for (int button = BattleCommandMenu::kStatusButton; button < MenuCommandPanel::kButtonCount; ++button) {
+        buttons.push_back(MenuCommandPanel::ButtonNames.at(static_cast<std::size_t>(button)));
+    }
+    const engine::Rect points = Menu().GetPointsArea();
+    ASSERT_GT(points.width * points.height, 0) << "the points stand on the party's page";
+    const int formations = StandInEveryFormation(
+        [&](const std::vector<engine::Rect>& taken) {
+            int shown = 0;
+            for (const std::string_view name : buttons) {
+                const engine::Rect area = InputManager::GetButtonRect(name);
+                if (area.width <= 0) {
+                    continue;
+                }
+                ++shown;
+                ExpectClearOfTheMembers(name, area, taken);
+                EXPECT_FALSE(Overlap(area, points))
+                    << name << " at " << Describe(area) << " over the points at " << Describe(points);
+            }
+            EXPECT_GE(shown, 3) << "both page buttons and the status button";
+        },
+        [&] { RunFrames(1); });
+    EXPECT_EQ(formations, 23);
+}
+
+/// Where a hint of the key guide stands on the screen: its keys and words, from the panel's middle.
+engine::Rect GuideHintArea(int slot) {
+    const MenuGridPanel& guide = MenuManager::GetInstance().GetGuidePanel();
+    const std::shared_ptr<UiGroup> cell = guide.GetCell(slot);
+    if (!cell || !cell->IsVisible()) {
+        return {};
+    }
+    float height = 0;
+    for (const auto& part : cell->GetChildren()) {
+        if (const auto shaped = std::dynamic_pointer_cast<UiRectWidget>(part)) {
+            height = std::max(height, shaped->GetHeight());
+        }
+    }
+    const engine::Vec3 at = cell->GetLocalPosition();
+    return {480.0F + at.x, 270.0F - at.y - height / 2, guide.GetCellWidth(slot), height};
+}
+
+TEST_F(BattleCommandMenuWalkTest, TheKeyGuidesPageHintStandsClearOfEveryMembersFigureAndNumbers) {
+    GameMain::Options().SetFlag(OptionData::kKeyGuide);
+    WaitForPage(Page::PartyCommand);
+    RunFrames(5);
+    const engine::Rect hint = GuideHintArea(MenuHelper::kPageHintCell);
+    ASSERT_GT(hint.width * hint.height, 0) << "the page hint shows";
+    const int formations = StandInEveryFormation(
+        [&](const std::vector<engine::Rect>& taken) { ExpectClearOfTheMembers("the page hint", hint, taken); },
+        [&] { RunFrames(1); });
     EXPECT_EQ(formations, 23);
 }
 
