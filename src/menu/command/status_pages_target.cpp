@@ -34,9 +34,11 @@ BattleUnit& AllyAt(int index) {
     return GameMain::Preset().AllyParty.GetMember(index);
 }
 
+/// Light words over the stage: the text's outline is always white, which would only thicken them until the strokes of
+/// a dense letter ran together, so a shadow sets them off instead.
 void DrawTargetName(const std::string& name) {
-    ScreenManager::DrawText(name, 480, 40, kWindowTextColor, TextFlags::kAppend | TextFlags::kOutline,
-                            TextAlign::Centre, 1.0F, TextAnchor::Middle);
+    ScreenManager::DrawText(name, 480, 40, kWindowTextColor, TextFlags::kAppend | TextFlags::kShadow, TextAlign::Centre,
+                            1.0F, TextAnchor::Middle);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -39,7 +40,9 @@ namespace {
 /// An ordinary fight: every member takes its own command through the status pages.
 class StatusPagesTest : public ScriptedFightTest {
 protected:
-    explicit StatusPagesTest(const std::vector<int>& party = {0, 1}) { EnterWithParty(party, {0}); }
+    explicit StatusPagesTest(const std::vector<int>& party = {0, 1}, const std::vector<int>& enemies = {0}) {
+        EnterWithParty(party, enemies);
+    }
 
     static SceneStage& Stage() { return const_cast<SceneScriptPlayer&>(GameMain::Preset().Stage()).Stage(); }
     static engine::Vec2 HpSlash(int position) {
@@ -471,6 +474,51 @@ TEST_F(StatusPagesTwoEnemiesTest, AnAimAtOneEnemyStartsWhereTheBlowCanReach) {
     PressKey("Return");
     ASSERT_EQ(StatusPages().GetState(), StatusPagesState::TargetSelect);
     EXPECT_EQ(StatusPages().GetTargetCursor(), 1);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// A foe whose name in Japanese begins with a letter of many strokes.
+class StatusPagesDenseNameTest : public StatusPagesTest {
+protected:
+    static constexpr int kFogHexer = 114;
+    StatusPagesDenseNameTest() : StatusPagesTest({0}, {kFogHexer}) {
+        GameMain::SetLanguage(LanguageSetting::kJapanese);
+    }
+    ~StatusPagesDenseNameTest() override { GameMain::SetLanguage(LanguageSetting::kEnglish); }
+};
+
+TEST_F(StatusPagesDenseNameTest, TheAimedFoesNameKeepsTheGapsBetweenItsStrokes) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    PressKey("Return");
+    ASSERT_EQ(StatusPages().GetState(), StatusPagesState::TargetSelect);
+    RunFrames(2);
+    Screenshot("battle_target_name_ja");
+    // The name stands centred at the top; its light letters are found by their colour, and the share of their box
+    // that they fill tells open strokes from letters run together into one blot.
+    int left = 960;
+    int right = 0;
+    int top = 540;
+    int bottom = 0;
+    const auto light = [](engine::Color32 colour) { return colour.r > 225 && colour.g > 225 && colour.b > 225; };
+    for (int y = 15; y < 66; ++y) {
+        for (int x = 280; x < 680; ++x) {
+            if (light(VirtualPixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+    ASSERT_GT(right - left, 60) << "the name is drawn";
+    int lit = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            lit += light(VirtualPixel(x, y)) ? 1 : 0;
+        }
+    }
+    const double filled = static_cast<double>(lit) / ((right - left) * (bottom - top));
+    EXPECT_LT(filled, 0.5) << "the name's letters fill " << filled << " of their box";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
