@@ -21,6 +21,8 @@ constexpr int kJapanese = 0;
 constexpr int kEnglish = 1;
 constexpr int kJapaneseColumn = 2;
 constexpr int kEnglishColumn = 3;
+/// A Japanese line that the window breaks leaves more than this on its last line: a word and its ending at least.
+constexpr int kFewestOnALastLine = 3;
 
 /// What a Japanese character is, for telling a break between two words from a break inside one.
 enum class Glyph { Hiragana, Katakana, Kanji, Closing, Opening, Other };
@@ -135,7 +137,7 @@ TEST_F(ShippedMessageBreaks, AnEnglishLineThatTheWindowBreaksLeavesNoWordAloneOn
     EXPECT_GT(broken, 0) << "some lines are long enough that the window breaks them";
 }
 
-TEST_F(ShippedMessageBreaks, AJapaneseLineThatTheWindowBreaksIsBrokenBetweenWords) {
+TEST_F(ShippedMessageBreaks, AJapaneseLineThatTheWindowBreaksIsBrokenBetweenWordsAndLeavesNoScrapAlone) {
     GameMain::SetLanguage(kJapanese);
     int broken = 0;
     for (const int row : WindowTextRows()) {
@@ -146,6 +148,10 @@ TEST_F(ShippedMessageBreaks, AJapaneseLineThatTheWindowBreaksIsBrokenBetweenWord
             const char32_t last = Utf8::CharAt(before, Utf8::Length(before) - 1);
             const char32_t first = Utf8::CharAt(lines[k], 0);
             EXPECT_FALSE(CutsAJapaneseWord(last, first)) << "row " << row << " breaks inside a word: " << Shown(lines);
+        }
+        if (lines.size() > 1) {
+            EXPECT_GT(Utf8::Length(lines.back()), kFewestOnALastLine)
+                << "row " << row << " leaves a scrap alone on its last line: " << Shown(lines);
         }
     }
     EXPECT_GT(broken, 0) << "some lines are long enough that the window breaks them";
