@@ -251,6 +251,10 @@ public:
     /// The shake of the background.
     const RandomJitter& Shake() const { return _shake; }
 
+    /// A numbered battle whose record left nobody to fight is fought against the first enemy, where a lone one
+    /// stands.
+    static void GiveSomebodyToFight();
+
 private:
     /// After a defeat: the player has answered its words.
     bool IsDefeatAnswered() const;

@@ -191,7 +191,10 @@ void GamePreset::BuildScriptedEnemyEntries() {
     builder.Init();
     builder.SetupFromRecord(MasterData::BattleDefinitionTable[GameState::EventBattleCode - 1]);
     builder.BuildEvent();
-    // A numbered battle that names nobody still has somebody to fight: the first enemy, where a lone one stands.
+    GiveSomebodyToFight();
+}
+
+void GamePreset::GiveSomebodyToFight() {
     if (GameState::EnemyEntries.empty()) {
         const EncounterSlot& place = MasterData::EncounterFormations[kLoneEnemyFormation][0];
         GameState::EnemyEntries.push_back({0, place.Column, place.Row});

@@ -569,19 +569,16 @@ TEST_F(BattleStatesTest, TheAshKeepersHallTremblesUntilTheFirstCommandsAndNoOver
 }
 
 TEST_F(BattleStatesTest, ANumberedBattleThatNamesNobodyIsFoughtAgainstTheFirstEnemyWhereALoneOneStands) {
-    // Battle 220's definition lists no enemy, names no group and has no line-up of its own.
-    GameState::EnemyEntries.clear();
-    GameState::EventBattleCode = 220;
-    GameMain::EnterBattleFlow(battle_origins::kScripted);
-    RunFrames(1);
+    // Every shipped numbered battle names somebody, so the set-up's last step is given an empty list itself.
     const EncounterSlot& place = MasterData::EncounterFormations[1][0];
+    GameState::EnemyEntries.clear();
+    GamePreset::GiveSomebodyToFight();
     EXPECT_EQ(GameState::EnemyEntries, (std::vector<EnemyEntry>{{0, place.Column, place.Row}}));
-    EXPECT_EQ(Battle().EnemyParty.GetMember(0)._characterId, 0);
-    Battle().Dispose();
-    GameRegistry::Get().preset = std::make_shared<GamePreset>();
-    GameMain::SetState(MainState::Field);
-    GameState::EventBattleCode = 0;
-    EXPECT_EQ(TakeErrorCount(), 0);
+    // A list that names somebody is left as it is.
+    GameState::EnemyEntries = {{7, 3, 4}};
+    GamePreset::GiveSomebodyToFight();
+    EXPECT_EQ(GameState::EnemyEntries, (std::vector<EnemyEntry>{{7, 3, 4}}));
+    GameState::EnemyEntries.clear();
 }
 
 TEST_F(BattleStatesTest, ANumberedBattleIsFoughtOnTheBackgroundThatItsNumberOrItsDefinitionNames) {
