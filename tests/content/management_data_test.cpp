@@ -42,7 +42,8 @@ public:
         files["minigame/kind_pairs.csv"] = "id,note,first,second\n0,p,1,1\n";
         files["minigame/code_lists.csv"] = "id,note,codesA\n0,c,12 13\n";
         std::string groups = "id,note,members\n";
-        std::string texts = "category,id,japanese,english\ntradeEntry,1,a,a\ntradeEntry,2,b,b\n";
+        std::string texts =
+            "category,id,japanese,english\ntradeEntry,1,a,a\ntradeEntry,2,b,b\ntradeKind,1,k,k\ntradeKind,2,k,k\n";
         for (int n = 0; n < 48; ++n) {
             groups += fmt::format("{},g,{}\n", n, n == 42 ? "1 2" : "");
             texts += fmt::format("tradeGroup,{},g,g\n", n + 1);
@@ -96,8 +97,11 @@ TEST(ManagementContent, ARowThatTheRulesCannotReadIsRefusedAtItsLine) {
          "content/minigame/entries.csv:3: price must be 100 to 214748364700"},
         {entries, 3, entryHead + "1,1 1 1 1,1,1,0,0,1,1,3,1,1,0,1,27,1,3,,",
          "content/minigame/entries.csv:3: kind 27 is none of the 27 kinds"},
-        {entries, 3, entryHead + "1,1 1 1 1,1,1,0,0,1,1,3,1,1,0,1,2,2,3,,",
-         "content/minigame/entries.csv:3: kindList 1 names no row (there are 1)"},
+        // A holding counts in trades of the whole kind table, beyond those that the market ranks, each by its name.
+        {entries, 3, entryHead + "1,1 1 1 1,1,1,0,0,1,1,3,1,1,0,1,2,33,3,,",
+         "content/minigame/entries.csv:3: kindList 32 names no row (there are 32)"},
+        {entries, 3, entryHead + "1,1 1 1 1,1,1,0,0,1,1,3,1,1,0,1,2,2 32,3 1,,",
+         "content/minigame/entries.csv:3: there is no message 'tradeKind 32'"},
         {entries, 3, entryHead + "31,1 1 1 1,1,1,0,0,1,1,3,1,1,0,1,2,1,3,,",
          "content/minigame/entries.csv:3: an entry that the market lists needs a rival or a fixed code"},
         {"minigame/rivals.csv", 2, "0,r,0,2,1,1,1,128,64,1 65,100,156,1 1 1,1 1 1,1 1 1,1 1 1,1 1 1,1 1 1",

@@ -75,5 +75,50 @@ TEST_F(ShippedMatches, EveryRivalOfTheShippedTablesPlaysAMatchToItsEnd) {
     }
 }
 
+TEST_F(ShippedMatches, EachMoveThatATradeTeachesIsWonByAMatchForAHoldingThatCountsInIt) {
+    // Ledger Trick comes with a won holding that counts in accounts (trade 50), Bell Call with one that counts in bells
+    // (29), and Silver Tongue, by chance, to one who owns a holding that counts in taverns (38). A rival guards a
+    // holding of each trade, so a won match against that rival brings the holding in and the move with it.
+    struct Case {
+        int move;
+        int trade;
+    };
+    constexpr std::array kCases{Case{1, 50}, Case{6, 29}, Case{8, 38}};
+    constexpr int kGuardingRivals = 20;
+    constexpr int kMostTries = 40;
+    const std::vector<RivalRecord>& rivals = ManagementGameTables::GetRivals();
+    ProgressRecord& progress = GameMain::Progress();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(fmt::format("move {}", c.move));
+        int holding = -1;
+        for (int entry = 0; entry < std::ssize(ManagementGameTables::GetEntries()) && holding < 0; ++entry) {
+            const int guard = MenuData::GetEntryState(entry, false);
+            if (MenuData::EntryListsValue(entry, c.trade) && guard >= 0 && guard < kGuardingRivals) {
+                holding = entry;
+            }
+        }
+        ASSERT_GE(holding, 0) << "no holding that a rival guards counts in trade " << c.trade;
+        const int rival = MenuData::GetEntryState(holding, false);
+        const int stake = rivals[static_cast<std::size_t>(rival)].guardedEntry - 1;
+        for (int attempt = 1; attempt <= kMostTries && !progress._moveFlags[c.move]; ++attempt) {
+            engine::Random::Shared().Seed(attempt);
+            ManagementGame::DropState();
+            ManagementGame::SetMatchMode(0);
+            ManagementGame::SetMatchEntry(stake);
+            ManagementGame::SetRivalIndex(rival);
+            test::QuietSurroundings world;
+            MatchController match(world);
+            for (int frame = 0; frame < 20'000 && match.GetState() != MatchState::ResultScreen; ++frame) {
+                // The match's set-up puts the developer's switches back; the player outbids the rival at once.
+                ManagementGame::Switches().win = true;
+                match.Update();
+            }
+            ASSERT_EQ(match.GetState(), MatchState::ResultScreen);
+            EXPECT_TRUE(progress._ownedEntries[holding]);
+        }
+        EXPECT_TRUE(progress._moveFlags[c.move]);
+    }
+}
+
 }  // namespace
 }  // namespace ember

@@ -272,8 +272,12 @@ void CheckTables(Job& job, const ember::ManagementData& data, const CsvTable& ri
         if (entry.kind >= kKindIds || entry.kind > data.kinds.size()) {
             throw ContentError(row.where, fmt::format("kind {} is none of the {} kinds", entry.kind, kKindIds));
         }
+        // The trades a holding counts in are rows of the kind table, each shown by its own name.
         for (const std::uint8_t kind : entry.kindList) {
-            CheckReference(row, "kindList", kind, data.kindPairs.size());
+            CheckReference(row, "kindList", kind, data.kinds.size());
+            if (kind != 0) {
+                ReferToMessage(job, ember::MessageCategory::TradeKind, kind, row.where);
+            }
         }
         CheckReference(row, "effectCode", entry.effectCode, data.codeLists.size());
         if (entry.rivalLink >= 1 && entry.rivalLink <= 20) {
