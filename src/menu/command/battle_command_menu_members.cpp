@@ -340,7 +340,9 @@ void BattleCommandMenu::DrawMemberList() {
     _parts->title.SetText(unit.GetDisplayName());
     _parts->title.SetVisible(true);
     _parts->helpBox.SetVisible(true);
-    _parts->helpBox.SetTextFromTable(StatusPagesController::Parts::HelpCategory(unit, _category, _memberSlot));
+    _parts->helpBox.SetTextFromTable(
+        StatusPagesController::Parts::HelpCategory(unit, _category, _memberSlot),
+        StatusPagesController::Parts::NamesakePage(unit, _memberLists, _category, _memberSlot));
     _parts->backButton.MoveToRow(0);
     _parts->backButton.SetVisible(true);
     ShowBarButtons(true, false);

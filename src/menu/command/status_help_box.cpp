@@ -54,14 +54,19 @@ void StatusHelpBox::SetTitleKind(TitleKind kind) {
     }
 }
 
-void StatusHelpBox::SetTextFromTable(int index) {
+void StatusHelpBox::SetTextFromTable(int index, int pageNumber) {
     const auto& categories = ListRegistry::Lists().categories;
     if (!HasIndex(categories, index)) {
         _pendingText.clear();
         return;
     }
     const CatalogRow& row = At(categories, index);
-    _pendingText = IsEnglish() ? row.name1 : row.name0;
+    const bool english = IsEnglish();
+    _pendingText = english ? row.name1 : row.name0;
+    if (pageNumber > 0) {
+        // Brackets of the language's own width around the number.
+        _pendingText += english ? " (" + std::to_string(pageNumber) + ")" : "（" + std::to_string(pageNumber) + "）";
+    }
 }
 
 void StatusHelpBox::Draw() {

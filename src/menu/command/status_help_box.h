@@ -27,7 +27,8 @@ public:
     /// The title of a page, or the name of the plan that `SetTitleRow` chose; empty for any other kind.
     void SetTitleKind(TitleKind kind);
     /// The name of that row of the category table, in the current language; empty for a row that does not exist.
-    void SetTextFromTable(int index);
+    /// A page number above 0 follows the name, for a page that shares it with another.
+    void SetTextFromTable(int index, int pageNumber = 0);
     void SetTitleRow(int row) { _titleRow = row; }
 
     const std::string& Text() const { return _text; }

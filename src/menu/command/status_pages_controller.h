@@ -71,6 +71,8 @@ public:
     const BattleStatusDisplay& GetStatusDisplay() const { return _statusDisplay; }
     int GetMemberIndex() const { return _memberIndex; }
     int GetCurrentRow() const { return _currentRow; }
+    /// What the box over the list names: the page being shown.
+    const std::string& GetPageName() const;
     int GetCursorColumn() const { return _cursorColumn; }
     int GetTargetCursor() const { return _targetCursor; }
     int GetFirstVisible() const { return _firstVisible; }

@@ -129,6 +129,28 @@ int StatusPagesController::Parts::HelpCategory(const BattleUnit& unit, int row, 
     return category;
 }
 
+int StatusPagesController::Parts::NamesakePage(const BattleUnit& unit, const CommandRowSet& rows, int row,
+                                               int memberIndex) {
+    if (row < 0 || row >= UnitSlotTable::kSlotCount) {
+        return 0;
+    }
+    const int category = HelpCategory(unit, row, memberIndex);
+    if (category < 0) {
+        return 0;
+    }
+    int namesakes = 0;
+    int place = 0;
+    for (int page = 0; page < UnitSlotTable::kSlotCount; ++page) {
+        const bool shown =
+            HasIndex(rows, page) && !At(rows, page).empty() && At(rows, page).front() != MenuCommandRows::kEmpty;
+        if (shown && HelpCategory(unit, page, memberIndex) == category) {
+            ++namesakes;
+            place = page == row ? namesakes : place;
+        }
+    }
+    return namesakes > 1 ? place : 0;
+}
+
 std::string StatusPagesController::Parts::ModeName(int mode) {
     return MessageTable::GetText(MessageCategory::Formation, mode + 1);
 }
@@ -402,7 +424,8 @@ void StatusPagesController::DrawListPage() {
     _parts->title.SetVisible(listing);
     _parts->title.SetTextFromUnit(_memberIndex);
     _parts->helpBox.SetVisible(listing);
-    _parts->helpBox.SetTextFromTable(Parts::HelpCategory(unit, _currentRow, _memberIndex));
+    _parts->helpBox.SetTextFromTable(Parts::HelpCategory(unit, _currentRow, _memberIndex),
+                                     Parts::NamesakePage(unit, _commandRows, _currentRow, _memberIndex));
     _actionHelp.SetVisible(listing);
     _parts->leaveButton.SetVisible(false);
     _parts->backButton.MoveToRow(listing ? 0 : 1);
@@ -429,6 +452,10 @@ void StatusPagesController::DrawListPage() {
     } else {
         DrawTargetMarker();
     }
+}
+
+const std::string& StatusPagesController::GetPageName() const {
+    return _parts->helpBox.Text();
 }
 
 std::string StatusPagesController::EntryName(int row, int column) const {

@@ -111,6 +111,9 @@ struct StatusPagesController::Parts {
     static std::string ModeName(int mode);
     /// The row of the category table that names a member's command row in the help box.
     static int HelpCategory(const BattleUnit& unit, int row, int memberIndex);
+    /// Where two of a member's pages would bear one name (two weapons of a kind, one in each hand): the page's place
+    /// among them, from 1, so that turning from one to the other shows; 0 for a page whose name is its own.
+    static int NamesakePage(const BattleUnit& unit, const CommandRowSet& rows, int row, int memberIndex);
     /// The pointer beside an ally, with its name.
     void DrawAllyMarker(int index, MenuCursorSet& markers) const;
 

@@ -20,6 +20,7 @@
 #include "menu/command/menu_selection_helper.h"
 #include "menu/command/menu_touch_areas.h"
 #include "menu/command/status_pages_controller.h"
+#include "menu/command/status_pages_parts.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_grid_panel.h"
@@ -474,6 +475,54 @@ TEST_F(StatusPagesTwoEnemiesTest, AnAimAtOneEnemyStartsWhereTheBlowCanReach) {
     PressKey("Return");
     ASSERT_EQ(StatusPages().GetState(), StatusPagesState::TargetSelect);
     EXPECT_EQ(StatusPages().GetTargetCursor(), 1);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// The hero carries a second weapon of the kind of the first, in the slot beside it.
+class TwoLikeWeaponsStatusPagesTest : public StatusPagesTest {
+protected:
+    TwoLikeWeaponsStatusPagesTest() : StatusPagesTest({0}) {
+        CharacterRecord& hero = GameMain::Character(0);
+        hero.Equip(1) = hero.Equip(0);
+    }
+
+    /// What the box over the list names, as the next draw shows it.
+    std::string PageName() {
+        RunFrames(1);
+        return StatusPages().GetPageName();
+    }
+};
+
+TEST_F(TwoLikeWeaponsStatusPagesTest, EachOfTwoPagesOfOneNameShowsItsPlaceAndAPageOfItsOwnNameShowsNone) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    const BattleUnit& hero = *GameMain::Preset().AllyUnits[0];
+    ASSERT_EQ(StatusPages().GetCurrentRow(), 0);
+    ASSERT_EQ(StatusPagesController::Parts::HelpCategory(hero, 0, 0),
+              StatusPagesController::Parts::HelpCategory(hero, 1, 0))
+        << "both pages are of one kind";
+    const std::string first = PageName();
+    PressKey("e");
+    ASSERT_EQ(StatusPages().GetCurrentRow(), 1);
+    const std::string second = PageName();
+    Screenshot("battle_second_like_weapon");
+    EXPECT_NE(first, second) << "turning the page shows";
+    EXPECT_TRUE(first.ends_with(" (1)")) << first;
+    EXPECT_TRUE(second.ends_with(" (2)")) << second;
+    // A page that no other shares keeps its plain name.
+    for (int turns = 0; turns < 8 && StatusPages().GetCurrentRow() < MenuCommandRows::kBasicRow; ++turns) {
+        PressKey("e");
+    }
+    ASSERT_GE(StatusPages().GetCurrentRow(), MenuCommandRows::kBasicRow);
+    EXPECT_EQ(PageName().find(" ("), std::string::npos);
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    PressKey("q");
+    while (StatusPages().GetCurrentRow() > 1) {
+        PressKey("q");
+    }
+    const std::string japanese = PageName();
+    Screenshot("battle_second_like_weapon_ja");
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    EXPECT_TRUE(japanese.ends_with("（2）")) << japanese;
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
