@@ -57,6 +57,25 @@ TEST(TweenStep, EasesFollowTheirCurves) {
     EXPECT_EQ(Updates(instant), (std::vector<float>{3}));
 }
 
+TEST(TweenStep, AnEasedStepWhoseFramesOvershootItsEndStillLandsOnIt) {
+    // For these counts one n-th times n is 1 - 2^-24, which the out curve leaves short of 1, so the step runs an
+    // update past its end, where the curve turns back below 1.
+    for (const int frames : {41, 47, 55}) {
+        TweenStep step(0, 0);
+        step.SetMoveStraight(frames, TweenEase::Out, {0, 0}, {100, 0});
+        const std::vector<float> values = Updates(step);
+        EXPECT_EQ(std::ssize(values), frames + 2) << frames;
+        EXPECT_EQ(values.back(), 100) << frames;
+    }
+    // A step set past its end lands on its next update on either curve.
+    for (const TweenEase ease : {TweenEase::Out, TweenEase::Smooth}) {
+        TweenStep step(0, 0);
+        step.SetMoveStraight(10, ease, {0, 0}, {100, 0});
+        step.SetProgress(1.25f);
+        EXPECT_EQ(Updates(step), (std::vector<float>{100})) << static_cast<int>(ease);
+    }
+}
+
 TEST(TweenStep, FrameEventsRunOnTheirUpdateInTheOrderTheyWereAdded) {
     TweenStep step(0, 0);
     step.SetWait(5);
