@@ -8,6 +8,7 @@
 #include "core/game_main.h"
 #include "core/util/checked.h"
 #include "data/progress/progress_record.h"
+#include "menu/command/menu_help_line.h"
 #include "render/virtual_screen.h"
 #include "script/scene/scene_script_player.h"
 #include "storage/file_util.h"
@@ -46,6 +47,9 @@ constexpr int kFigureHalfWidth = 27;
 constexpr int kBesideFigureX = kFigureHalfWidth + 4 - kNumbersLeft;
 /// Numbers that would leave the screen on the figure's other side stay where they were.
 constexpr float kScreenRight = 960.0f;
+/// A member standing low in the column keeps its Life line, slash included, a little above the help line, which
+/// would otherwise cover the foot of its digits.
+constexpr float kLowestLifeLine = static_cast<float>(MenuHelpLine::kY) - 28.0f;
 /// Where the numbers of a place without a member wait.
 constexpr engine::Vec2 kOffScreen{-480, -270};
 /// A unit of this kind stands in an ally's place but shows no numbers.
@@ -297,6 +301,7 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
             if (beside && home.x + kBesideFigureX + kNumbersRight <= kScreenRight) {
                 block.x = home.x + kBesideFigureX;
             }
+            block.y = std::min(block.y, kLowestLifeLine);
         }
         const float currentX = block.x + kCurrentX;
         const float maximumX = block.x + kMaximumX;

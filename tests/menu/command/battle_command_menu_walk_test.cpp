@@ -23,6 +23,7 @@
 #include "menu/command/battle_command_menu.h"
 #include "menu/command/gauge_number_display.h"
 #include "menu/command/menu_command_rows.h"
+#include "menu/command/menu_help_line.h"
 #include "menu/command/menu_helper.h"
 #include "menu/command/menu_touch_areas.h"
 #include "menu/command/status_pages_parts.h"
@@ -308,6 +309,20 @@ TEST_F(BattleCommandMenuWalkTest, TheOnScreenButtonsStandClearOfEveryMembersFigu
                     << name << " at " << Describe(area) << " over the points at " << Describe(points);
             }
             EXPECT_GE(shown, 3) << "both page buttons and the status button";
+        },
+        [&] { RunFrames(1); });
+    EXPECT_EQ(formations, 23);
+}
+
+TEST_F(BattleCommandMenuWalkTest, EveryMembersNumbersStandAboveTheHelpLine) {
+    WaitForPage(Page::PartyCommand);
+    RunFrames(5);
+    const int formations = StandInEveryFormation(
+        [&](const std::vector<engine::Rect>& taken) {
+            for (std::size_t k = 1; k < taken.size(); k += 2) {
+                EXPECT_LE(taken.at(k).MaxY(), static_cast<float>(MenuHelpLine::kY))
+                    << "the numbers of member " << k / 2 << " at " << Describe(taken.at(k));
+            }
         },
         [&] { RunFrames(1); });
     EXPECT_EQ(formations, 23);
