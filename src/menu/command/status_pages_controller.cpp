@@ -130,6 +130,11 @@ void StatusPagesController::RunState() {
     }
     if (!_poseDone) {
         _poseDone = _scenePlayer == nullptr || _scenePlayer->StepForwardPose(Unit().GetSlotId());
+        if (_poseDone) {
+            // A key that went down while the member stepped forward was meant for no list yet: held on, it would
+            // repeat into this one and turn its pages.
+            InputManager::ReleaseHeldButtons();
+        }
         _inputMode = kInputNormal;
         HideParts();
         return;

@@ -11,6 +11,7 @@
 #include "data/battle/game_state.h"
 #include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
+#include "engine/input/injected_input.h"
 #include "input/input_manager.h"
 #include "menu/command/battle_status_display.h"
 #include "menu/command/gauge_number_display.h"
@@ -84,6 +85,26 @@ protected:
         EXPECT_EQ(TakeErrorCount(), 0);
     }
 };
+
+/// A key that goes down while the member steps forward, before its list takes keys, and is held on, as by a player
+/// turning pages as the fight starts, turns nothing there until it is let go and pressed again.
+TEST_F(StatusPagesTest, AKeyHeldIntoTheFightTurnsNoPageUntilPressedAgain) {
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    RunFrames(4);
+    ASSERT_FALSE(StatusPages().IsPoseDone()) << "the member is still stepping forward";
+    engine::InjectedInput::SetKey("Right", true);
+    engine::InjectedInput::SetKey("e", true);
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    const int first = StatusPages().GetCurrentRow();
+    RunFrames(60);
+    EXPECT_EQ(StatusPages().GetCurrentRow(), first) << "the held keys turn no page";
+    engine::InjectedInput::SetKey("Right", false);
+    engine::InjectedInput::SetKey("e", false);
+    RunFrames(1);
+    PressKey("e");
+    EXPECT_NE(StatusPages().GetCurrentRow(), first) << "a fresh press turns the page";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
 
 /// A member who steps out to strike, or lies fallen out of line, leaves its numbers at its place, where they run into
 /// neither the foe nor the next member's; a change of formation moves the place, and the numbers go with it.
