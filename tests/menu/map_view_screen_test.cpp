@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/game_main.h"
 #include "core/option_data.h"
 #include "data/characters/character_record.h"
+#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
@@ -32,6 +34,8 @@ constexpr int kOpenLine = 0;
 constexpr int kThreeAbreast = 24;
 constexpr int kWedge = 25;
 constexpr int kAlone = 31;
+/// Four cells of the map, in the menu's pixels.
+constexpr float kFewSteps = 4 * 18;
 
 class FormationScreenTest : public test::MenuScreenTest {
 protected:
@@ -64,6 +68,15 @@ protected:
             },
             240);
         return idle ? dynamic_cast<MapViewScreen*>(Manager().GetCurrentScreen()) : nullptr;
+    }
+
+    /// Where the formation itself puts the member of that place, before it looks at the ground.
+    static std::array<float, 2> PlaceOf(int formation, int slot, int groupSize) {
+        if (slot >= groupSize) {
+            return {MapViewScreen::kReserveX, MapViewScreen::kReserveY};
+        }
+        const engine::Vec2 cell = MasterData::GetGridCell(formation, slot);
+        return {cell.x - 630, 270 - cell.y};
     }
 
     bool Settle(MapViewScreen* screen) {
@@ -157,38 +170,40 @@ TEST_F(FormationScreenTest, OverTheFieldEveryPlaceOfEveryFormationIsGroundThatTh
     }
 }
 
-TEST_F(FormationScreenTest, OnEveryMapTheFiguresComeInOnGroundAndAPartyOfTwoHasGroundForEveryFormation) {
+TEST_F(FormationScreenTest, OnEveryMapEveryMemberOfEveryPartyStandsOnGroundInEveryFormation) {
     // A new party stands in the open line, whatever its size, and no list of a party of two holds it: the figures
     // come in at its places. By the village well, the view nearest the field's put the first of them on the rim.
-    // Every map is walked on a coarse grid of the cells that the party may stand on. A map's rooms may be smaller
-    // than the widest formations, so beyond two members only the figures that come in are asked for.
+    // The rooms of the inn, the shop, the cottages and the light's tower, and the cliff tops, are smaller than the
+    // widest formations: there a member whose place falls on a wall stands on the nearest ground beside it. Every
+    // map is walked on a coarse grid of the cells that the party may stand on, with every party of one to five and
+    // every formation of each group that the list offers it, the reserve's place among them.
     GameMain::Progress()._formations = ~0U;
     GameMain::Progress()._formation = kOpenLine;
     const auto onGround = [](std::array<int, 2> cell) {
         return GameMain::Field().CanEnter(GameMain::Field().GetLeader(), cell[0], cell[1], false);
     };
     int spots = 0;
-    for (const int members : {2, 5}) {
-        Join(members);
-        for (const std::string& name : TileMap::GetMapFileNames()) {
-            const int id = TileMap::FindMapIdByName(name);
-            const auto [columns, rows] = TileMap::ReadGridSize(id);
-            std::vector<std::array<int, 2>> cells{{40, 25}};
-            for (int y = 2; y < rows; y += 7) {
-                for (int x = 2; x < columns; x += 9) {
-                    cells.push_back({x, y});
-                }
+    for (const std::string& name : TileMap::GetMapFileNames()) {
+        const int id = TileMap::FindMapIdByName(name);
+        const auto [columns, rows] = TileMap::ReadGridSize(id);
+        std::vector<std::array<int, 2>> cells{{40, 25}};
+        for (int y = 2; y < rows; y += 7) {
+            for (int x = 2; x < columns; x += 9) {
+                cells.push_back({x, y});
             }
-            for (const auto [x, y] : cells) {
-                if (!TileMap::CanStandAt(id, x, y)) {
-                    continue;
-                }
-                ++spots;
-                GameMain::SetState(MainState::Field);
-                GameMain::Field().ChangeMap(id, x, y, 0, false);
-                ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
-                RunFrames(2);
-                GameMain::SetState(MainState::Title);
+        }
+        for (const auto [x, y] : cells) {
+            if (!TileMap::CanStandAt(id, x, y)) {
+                continue;
+            }
+            ++spots;
+            GameMain::SetState(MainState::Field);
+            GameMain::Field().ChangeMap(id, x, y, 0, false);
+            ASSERT_TRUE(RunUntil([] { return !SaveManager::IsBusy(); }));
+            RunFrames(2);
+            GameMain::SetState(MainState::Title);
+            for (int members = 1; members <= 5; ++members) {
+                GameMain::Progress().AddMember(members - 1);
                 MapViewScreen* screen = Open();
                 ASSERT_NE(screen, nullptr) << name;
                 const std::string where = fmt::format("{} members, {} at {},{}", members, name, x, y);
@@ -197,22 +212,39 @@ TEST_F(FormationScreenTest, OnEveryMapTheFiguresComeInOnGroundAndAPartyOfTwoHasG
                     EXPECT_TRUE(onGround(cell))
                         << where << ": member " << member << " comes in on cell " << cell[0] << "," << cell[1];
                 }
-                for (const int formation : members == 2 ? screen->GetFormationList() : std::vector<int>{}) {
-                    for (int slot = 0; slot < members; ++slot) {
-                        const auto cell = screen->GetCellUnder(screen->GetSlotPosition(formation, slot));
-                        EXPECT_TRUE(onGround(cell)) << where << ": formation " << formation << ", place " << slot
-                                                    << " on cell " << cell[0] << "," << cell[1];
+                for (std::size_t group = 0; group < MapViewScreen::GroupChoices(members).size(); ++group) {
+                    for (const int formation : screen->GetFormationList()) {
+                        std::vector<std::array<int, 2>> taken;
+                        for (int slot = 0; slot < members; ++slot) {
+                            const auto place = screen->GetSlotPosition(formation, slot);
+                            const auto cell = screen->GetCellUnder(place);
+                            EXPECT_TRUE(onGround(cell)) << where << ": formation " << formation << ", place " << slot
+                                                        << " on cell " << cell[0] << "," << cell[1];
+                            // The formation keeps its shape: a place on ground holds its member, and one without
+                            // sends it only a few steps off.
+                            const auto own = PlaceOf(formation, slot, screen->GetGroupSize());
+                            if (onGround(screen->GetCellUnder(own))) {
+                                EXPECT_EQ(place, own) << where << ": formation " << formation << ", place " << slot;
+                            }
+                            EXPECT_LE(std::hypot(place[0] - own[0], place[1] - own[1]), kFewSteps)
+                                << where << ": formation " << formation << ", place " << slot;
+                            EXPECT_EQ(std::ranges::count(taken, cell), 0)
+                                << where << ": formation " << formation << ", place " << slot << " shares cell "
+                                << cell[0] << "," << cell[1];
+                            taken.push_back(cell);
+                        }
                     }
+                    PressKey("Right");
                 }
                 Manager().RequestReturnTo(static_cast<ScreenId>(113));
                 RunFrames(30);
             }
-        }
-        for (int character = 0; character < members; ++character) {
-            GameMain::Progress().RemoveMember(character);
+            for (int character = 0; character < 5; ++character) {
+                GameMain::Progress().RemoveMember(character);
+            }
         }
     }
-    EXPECT_GT(spots, 300);
+    EXPECT_GT(spots, 150);
 }
 
 TEST_F(FormationScreenTest, ASixthMemberStandsInReserveAndTheHeroThereOpensTheMoves) {

@@ -38,6 +38,11 @@ namespace {
 constexpr float kFeetBelow = 30;
 /// How many cells a post or a trunk rises over the cell at its foot.
 constexpr int kTallestBelow = 3;
+/// How far from its place, in cells, a member whose place has no ground is looked for ground to stand on.
+constexpr int kStandReach = 12;
+/// A figure drawn within a column and two rows of another hides much of it: such a cell counts as this many squared
+/// cells further off.
+constexpr int kCrowdedCost = 9;
 
 /// Whether a figure may stand on the cell: inside the map's edges, and neither a wall nor taken.
 bool IsGround(const TileMap& map, int column, int row) {
@@ -73,6 +78,71 @@ std::array<int, 2> CellUnder(const TileMap& map, std::array<float, 2> place, int
     const auto column = static_cast<int>(std::floor((static_cast<float>(viewX) + screenX) / map_files::kCellSize));
     const auto row = static_cast<int>(std::floor((static_cast<float>(viewY) + screenY) / map_files::kCellSize));
     return {column - map.gridOffsetX, row - map.gridOffsetY};
+}
+
+/// The places moved so that everybody stands on ground: a place on ground that nobody before it holds is kept, and a
+/// member whose place falls on a wall, on water or on somebody else's cell stands on the nearest ground cell that
+/// nobody holds and that is not crowded against another figure, clear ground first among cells as near. It moves by
+/// whole cells, so that it keeps its place within the cell and the formation's steps stay even.
+std::vector<std::array<float, 2>> StandOnGround(const TileMap& map, std::vector<std::array<float, 2>> places, int viewX,
+                                                int viewY) {
+    std::vector<std::array<int, 2>> cells;
+    for (const std::array<float, 2> place : places) {
+        cells.push_back(CellUnder(map, place, viewX, viewY));
+    }
+    std::vector<bool> standing(places.size(), false);
+    const auto held = [&](std::array<int, 2> cell) {
+        for (std::size_t other = 0; other < cells.size(); ++other) {
+            if (standing.at(other) && cells.at(other) == cell) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto crowded = [&](std::array<int, 2> cell) {
+        for (std::size_t other = 0; other < cells.size(); ++other) {
+            if (standing.at(other) && std::abs(cells.at(other)[0] - cell[0]) <= 1 &&
+                std::abs(cells.at(other)[1] - cell[1]) <= 2) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t member = 0; member < places.size(); ++member) {
+        standing.at(member) = IsGround(map, cells.at(member)[0], cells.at(member)[1]) && !held(cells.at(member));
+    }
+    for (std::size_t member = 0; member < places.size(); ++member) {
+        if (standing.at(member)) {
+            continue;
+        }
+        const std::array<int, 2> from = cells.at(member);
+        std::array<int, 2> best{0, 0};
+        std::array<int, 2> bestCost{0, 0};
+        bool found = false;
+        for (int dy = -kStandReach; dy <= kStandReach; ++dy) {
+            for (int dx = -kStandReach; dx <= kStandReach; ++dx) {
+                const std::array<int, 2> cell{from[0] + dx, from[1] + dy};
+                if (!IsGround(map, cell[0], cell[1]) || held(cell)) {
+                    continue;
+                }
+                const std::array<int, 2> cost{dx * dx + dy * dy + (crowded(cell) ? kCrowdedCost : 0),
+                                              IsClearGround(map, cell[0], cell[1]) ? 0 : 1};
+                if (!found || cost < bestCost) {
+                    best = {dx, dy};
+                    bestCost = cost;
+                    found = true;
+                }
+            }
+        }
+        // With no ground in reach the member keeps its place.
+        if (found) {
+            places.at(member)[0] += static_cast<float>(best[0] * map_files::kCellSize);
+            places.at(member)[1] -= static_cast<float>(best[1] * map_files::kCellSize);
+            cells.at(member) = {from[0] + best[0], from[1] + best[1]};
+            standing.at(member) = true;
+        }
+    }
+    return places;
 }
 
 /// The nearer of two views, and of views equally near the one that lies further up and to the left.
@@ -116,7 +186,14 @@ int MapViewScreen::GetGroupSize() const {
 }
 
 std::array<float, 2> MapViewScreen::GetSlotPosition(int formation, int slot) const {
-    return SlotPlace(formation, slot, GetGroupSize());
+    if (!_mapLoaded || slot < 0 || slot >= _partyCount) {
+        return SlotPlace(formation, slot, GetGroupSize());
+    }
+    std::vector<std::array<float, 2>> places;
+    for (int member = 0; member < _partyCount; ++member) {
+        places.push_back(SlotPlace(formation, member, GetGroupSize()));
+    }
+    return StandOnGround(GameMain::GetTileMap(), std::move(places), _map->viewX, _map->viewY).at(slot);
 }
 
 std::array<float, 2> MapViewScreen::SlotPlace(int formation, int slot, int groupSize) {
@@ -138,7 +215,7 @@ std::vector<std::array<float, 2>> MapViewScreen::OfferedPlaces() const {
     // The figures come in at the places of the formation in force, which may be one that no list of this party's
     // groups holds: a party that has shrunk since it was chosen still stands in it.
     for (int slot = 0; slot < _partyCount; ++slot) {
-        add(GetSlotPosition(progress._formation, slot));
+        add(SlotPlace(progress._formation, slot, GetGroupSize()));
     }
     for (const int size : GroupChoices(_partyCount)) {
         for (const int formation : GroupFormations(size)) {
@@ -156,7 +233,7 @@ std::array<int, 2> MapViewScreen::FindGroundView(const TileMap& field) const {
     const std::vector<std::array<float, 2>> places = OfferedPlaces();
     std::vector<std::array<float, 2>> inForce;
     for (int slot = 0; slot < _partyCount; ++slot) {
-        inForce.push_back(GetSlotPosition(GameMain::Progress()._formation, slot));
+        inForce.push_back(SlotPlace(GameMain::Progress()._formation, slot, GetGroupSize()));
     }
     // First the places where the figures come in, since they are seen at once; then every place where a figure can
     // stand at all; then those where it stands clear of what is drawn nearby.
@@ -238,7 +315,8 @@ void MapViewScreen::OnOpen() {
     // The view is sought once the group is known, since the group's size decides who stands in reserve.
     _map = std::make_unique<TileMap>();
     // A field without its map file leaves the view empty.
-    if (_map->LoadById(GameMain::GetMapInfo().id)) {
+    _mapLoaded = _map->LoadById(GameMain::GetMapInfo().id);
+    if (_mapLoaded) {
         const std::array<int, 2> view = FindGroundView(GameMain::GetTileMap());
         _map->viewX = view[0];
         _map->viewY = view[1];
@@ -305,6 +383,7 @@ void MapViewScreen::OnClose() {
         _map->Dispose();
         _map.reset();
     }
+    _mapLoaded = false;
     for (WindowFrame& frame : _frames) {
         frame.Destroy();
     }

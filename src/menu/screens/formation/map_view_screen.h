@@ -43,7 +43,8 @@ public:
     bool AreEffectsAvailable() const { return _effectsAvailable; }
     /// The number of members that the chosen group's formations place.
     int GetGroupSize() const;
-    /// In the menu's coordinates.
+    /// In the menu's coordinates. Over the field, where the member of that place stands: on the nearest ground when
+    /// the place itself has none.
     std::array<float, 2> GetSlotPosition(int formation, int slot) const;
     std::array<float, 2> GetIconPosition(int member) const;
     /// The cell of the map behind the party under the feet of a figure at that place.
@@ -121,6 +122,8 @@ private:
     std::vector<MemberStatBox> _statBoxes;
     /// The field behind the party.
     std::unique_ptr<TileMap> _map;
+    /// Whether the field's map was found, so that the members stand on its ground.
+    bool _mapLoaded = false;
     /// Behind the caption, the list and the formation's name.
     std::array<WindowFrame, 3> _frames;
     HelpLineWindow _help;
