@@ -1,6 +1,7 @@
 #include "minigame/management_rows.h"
 
 #include "core/util/checked.h"
+#include "minigame/management_game.h"
 
 namespace ember {
 
@@ -10,7 +11,7 @@ const EntryRecord& ManagementRows::Entry(int entry) {
 }
 
 bool ManagementRows::HasEntry(int entry) {
-    return entry >= 0 && entry < CountEntries();
+    return entry >= 0 && entry < CountEntries() && entry != ManagementGame::kFreeEntry;
 }
 
 int ManagementRows::CountEntries() {

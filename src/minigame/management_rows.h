@@ -4,8 +4,9 @@
 
 namespace ember {
 
-/// The rows of the mini-game's tables as its rules read them. An entry without a row (the free match has none) reads
-/// as a row of zeros; any other table's index is checked and throws.
+/// The rows of the mini-game's tables as its rules read them. An entry without a row (the free match has none, though
+/// a table that runs past its number keeps an empty place there) reads as a row of zeros; any other table's index is
+/// checked and throws.
 struct ManagementRows {
     static const EntryRecord& Entry(int entry);
     static bool HasEntry(int entry);

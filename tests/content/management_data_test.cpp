@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "content/formats.h"
+#include "engine/platform/files.h"
+#include "minigame/management_data.h"
 #include "support/content_project.h"
 
 namespace ember {
@@ -125,6 +127,70 @@ TEST(ManagementContent, ARowThatTheRulesCannotReadIsRefusedAtItsLine) {
     for (const Case& c : cases) {
         ManagementTables tables;
         tables.SetLine(c.file, c.line, c.text);
+        EXPECT_EQ(tables.Build(), Errors{c.error}) << c.text;
+    }
+}
+
+TEST(ManagementContent, EntryNumbersMayLeaveOutPlacesThatHoldNoHolding) {
+    const std::string entries = "minigame/entries.csv";
+    const std::string texts = "text/messages/trade.csv";
+    const auto entry = [](int id) {
+        return fmt::format("{},c,1000,2000,5,0.1,20,0.1,20,10,0,0,1,1 1 1 1,1,1,0,0,1,1,3,1,1,0,1,2,1,3,,\n", id);
+    };
+    {
+        ManagementTables tables;
+        tables.files[entries] += entry(4);
+        tables.files[texts] += "tradeEntry,5,e,e\n";
+        const test::ContentProject project;
+        for (const auto& [file, text] : tables.files) {
+            project.Write(file, text);
+        }
+        const content::BuildResult result = project.Build([](content::Builder& builder) {
+            content::PlanManagementData(builder);
+            content::PlanTexts(builder);
+        });
+        ASSERT_EQ(result.errors, Errors{});
+        const auto bytes = engine::ReadFile(project.Folders().PackEntries() / kManagementDataFile);
+        ASSERT_TRUE(bytes.has_value());
+        const ManagementData data = ManagementData::Decode(*bytes);
+        ASSERT_EQ(data.entries.size(), 5U);
+        EXPECT_EQ(data.entries[1].kind, 2);
+        EXPECT_EQ(data.entries[4].kind, 2);
+        EXPECT_EQ(data.entries[4].rivalLink, 1);
+        for (const std::size_t left : {2U, 3U}) {
+            EXPECT_EQ(data.entries[left].kind, 0) << left;
+            EXPECT_EQ(data.entries[left].rivalLink, 0) << left;
+            EXPECT_EQ(data.entries[left].unlockRule, 0) << left;
+            EXPECT_EQ(data.entries[left].unlockGroup, 0) << left;
+        }
+    }
+    struct Case {
+        std::string file;
+        int line;
+        std::string text;
+        std::string error;
+    };
+    const std::string rising =
+        "content/minigame/entries.csv:5: the ids of minigame/entries.csv must rise from 0, below 256";
+    const std::vector<Case> cases{
+        {entries, 5, entry(3), rising},
+        {entries, 5, entry(256), rising},
+        {entries, 5, entry(106), "content/minigame/entries.csv:5: entry 106 is the free match, which has no row"},
+        // A place left out holds nothing that a rival could guard or a group gather.
+        {"minigame/rivals.csv", 2, "0,r,0,3,1,1,1,128,64,1 2,100,156,1 1 1,1 1 1,1 1 1,1 1 1,1 1 1,1 1 1",
+         "content/minigame/rivals.csv:2: guardedEntry 2 names an entry that the table leaves out"},
+        {"minigame/groups.csv", 44, "42,g,1 3",
+         "content/minigame/groups.csv:44: members 2 names an entry that the table leaves out"},
+    };
+    for (const Case& c : cases) {
+        ManagementTables tables;
+        tables.files[entries] += entry(3);
+        tables.files[texts] += "tradeEntry,4,e,e\n";
+        if (c.file == entries) {
+            tables.files[entries] += c.text;
+        } else {
+            tables.SetLine(c.file, c.line, c.text);
+        }
         EXPECT_EQ(tables.Build(), Errors{c.error}) << c.text;
     }
 }

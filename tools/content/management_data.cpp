@@ -25,8 +25,10 @@ constexpr const char* kCodeListsFile = "minigame/code_lists.csv";
 constexpr const char* kGroupsFile = "minigame/groups.csv";
 
 constexpr int kLargestByte = 255;
-/// The free match goes by this entry number, which must have no row.
-constexpr int kMostEntries = 106;
+/// The free match goes by this entry number, which must have no row of its own.
+constexpr int kFreeEntry = 106;
+/// The progress record keeps this many places for each list of entries.
+constexpr int kEntrySlots = 256;
 constexpr int kKindIds = 27;
 constexpr int kRivalRows = 30;
 constexpr int kActionRows = 41;
@@ -104,10 +106,39 @@ void CheckIds(const CsvTable& table, const char* file, std::string_view column =
     }
 }
 
+/// Entries are found by their place, and their numbers may leave places out: each place left out holds an empty row,
+/// which nothing lists, offers or holds, so the entries after it keep their numbers. The free match's number is always
+/// left out. Returns the row of each place, or null for an empty one.
+std::vector<const CsvRow*> PlaceEntries(const CsvTable& table) {
+    std::vector<const CsvRow*> places;
+    for (const CsvRow& row : table.rows) {
+        const int id = row.Int("id");
+        if (id < std::ssize(places) || id >= kEntrySlots) {
+            throw ContentError(row.where,
+                               fmt::format("the ids of {} must rise from 0, below {}", kEntriesFile, kEntrySlots));
+        }
+        if (id == kFreeEntry) {
+            throw ContentError(row.where, fmt::format("entry {} is the free match, which has no row", kFreeEntry));
+        }
+        places.resize(static_cast<std::size_t>(id), nullptr);
+        places.push_back(&row);
+    }
+    return places;
+}
+
 /// A reference stored as index + 1 must be 0 or name a row.
 void CheckReference(const CsvRow& row, std::string_view what, int value, std::size_t rows) {
     if (value != 0 && static_cast<std::size_t>(value) > rows) {
         throw ContentError(row.where, fmt::format("{} {} names no row (there are {})", what, value - 1, rows));
+    }
+}
+
+/// A reference to an entry, stored as index + 1, must be 0 or name an entry that the table holds.
+void CheckEntryReference(const CsvRow& row, std::string_view what, int value,
+                         const std::vector<const CsvRow*>& entries) {
+    CheckReference(row, what, value, entries.size());
+    if (value != 0 && entries[static_cast<std::size_t>(value - 1)] == nullptr) {
+        throw ContentError(row.where, fmt::format("{} {} names an entry that the table leaves out", what, value - 1));
     }
 }
 
@@ -234,13 +265,10 @@ void CheckRivalAction(const CsvRow& row, std::string_view column, int value, std
     }
 }
 
-void CheckTables(Job& job, const ember::ManagementData& data, const CsvTable& rivals, const CsvTable& entries,
-                 const CsvTable& groups, const CsvTable& codeLists) {
+void CheckTables(Job& job, const ember::ManagementData& data, const CsvTable& rivals,
+                 const std::vector<const CsvRow*>& entries, const CsvTable& groups, const CsvTable& codeLists) {
     if (std::ssize(data.kinds) < ember::ManagementData::kMinimumKinds) {
         throw ContentError({kKindsFile}, "a new game needs 32 kinds");
-    }
-    if (std::ssize(data.entries) > kMostEntries) {
-        throw ContentError({kEntriesFile}, fmt::format("at most {} entries: the free match has no row", kMostEntries));
     }
     if (std::ssize(data.rivals) < kRivalRows) {
         throw ContentError({kRivalsFile}, fmt::format("a match needs rival rows 0 to {}", kRivalRows - 1));
@@ -254,7 +282,7 @@ void CheckTables(Job& job, const ember::ManagementData& data, const CsvTable& ri
     for (std::size_t n = 0; n < data.rivals.size(); ++n) {
         const ember::RivalRecord& rival = data.rivals[n];
         const CsvRow& row = rivals.rows[n];
-        CheckReference(row, "guardedEntry", rival.guardedEntry, data.entries.size());
+        CheckEntryReference(row, "guardedEntry", rival.guardedEntry, entries);
         for (const std::uint8_t group : rival.groupList) {
             CheckReference(row, "groupList", group, data.groups.size());
         }
@@ -267,8 +295,11 @@ void CheckTables(Job& job, const ember::ManagementData& data, const CsvTable& ri
         }
     }
     for (std::size_t n = 0; n < data.entries.size(); ++n) {
+        if (entries[n] == nullptr) {
+            continue;
+        }
         const ember::EntryRecord& entry = data.entries[n];
-        const CsvRow& row = entries.rows[n];
+        const CsvRow& row = *entries[n];
         if (entry.kind >= kKindIds || entry.kind > data.kinds.size()) {
             throw ContentError(row.where, fmt::format("kind {} is none of the {} kinds", entry.kind, kKindIds));
         }
@@ -290,7 +321,7 @@ void CheckTables(Job& job, const ember::ManagementData& data, const CsvTable& ri
     }
     for (std::size_t n = 0; n < data.groups.size(); ++n) {
         for (const std::uint8_t member : data.groups[n].members) {
-            CheckReference(groups.rows[n], "members", member, data.entries.size());
+            CheckEntryReference(groups.rows[n], "members", member, entries);
         }
         ReferToMessage(job, ember::MessageCategory::TradeGroup, static_cast<int>(n) + 1, groups.rows[n].where);
     }
@@ -320,7 +351,7 @@ void PlanManagementData(Builder& builder) {
         CheckIds(kinds, kKindsFile, "kind", 1);
         CheckIds(kindPairs, kKindPairsFile);
         CheckIds(codeLists, kCodeListsFile);
-        CheckIds(entries, kEntriesFile);
+        const std::vector<const CsvRow*> entryRows = PlaceEntries(entries);
         CheckIds(actions, kActionsFile);
         CheckIds(groups, kGroupsFile);
         for (const CsvRow& row : rivals.rows) {
@@ -329,8 +360,8 @@ void PlanManagementData(Builder& builder) {
         for (const CsvRow& row : kinds.rows) {
             data.kinds.push_back(ReadKind(row));
         }
-        for (const CsvRow& row : entries.rows) {
-            data.entries.push_back(ReadEntry(row));
+        for (const CsvRow* row : entryRows) {
+            data.entries.push_back(row != nullptr ? ReadEntry(*row) : ember::EntryRecord{});
         }
         for (const CsvRow& row : actions.rows) {
             data.actions.push_back(ReadAction(row));
@@ -348,7 +379,7 @@ void PlanManagementData(Builder& builder) {
             group.members = ReadBytes<9>(row, "members");
             data.groups.push_back(group);
         }
-        CheckTables(job, data, rivals, entries, groups, codeLists);
+        CheckTables(job, data, rivals, entryRows, groups, codeLists);
         job.WritePacked(ember::kManagementDataFile, data.Encode());
     });
 }
