@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 #include "core/game_main.h"
+#include "core/util/ranges.h"
 #include "data/progress/progress_record.h"
 #include "minigame/management_game.h"
 #include "minigame/match/match_controller.h"
@@ -50,7 +51,10 @@ TEST_F(ShippedMatches, EveryRivalOfTheShippedTablesPlaysAMatchToItsEnd) {
         matches.emplace_back(rivals[static_cast<std::size_t>(rival)].guardedEntry - 1, rival);
     }
     for (int entry = 85; entry < static_cast<int>(ManagementGameTables::GetEntries().size()); entry += 3) {
-        matches.emplace_back(entry, MenuData::GetEntryState(entry, false));
+        // The numbers that the table leaves out hold no holding.
+        if (ManagementGameTables::GetEntries()[static_cast<std::size_t>(entry)].kind != 0) {
+            matches.emplace_back(entry, MenuData::GetEntryState(entry, false));
+        }
     }
     matches.emplace_back(ManagementGame::kFreeEntry, ManagementGame::kNoRival);
     for (const auto& [entry, rival] : matches) {
@@ -75,30 +79,45 @@ TEST_F(ShippedMatches, EveryRivalOfTheShippedTablesPlaysAMatchToItsEnd) {
     }
 }
 
-TEST_F(ShippedMatches, EachMoveThatATradeTeachesIsWonByAMatchForAHoldingThatCountsInIt) {
+TEST_F(ShippedMatches, EachMoveThatAHoldingTeachesIsWonByAMatchAgainstTheRivalThatHoldsIt) {
     // Ledger Trick comes with a won holding that counts in accounts (trade 50), Bell Call with one that counts in bells
-    // (29), and Silver Tongue, by chance, to one who owns a holding that counts in taverns (38). A rival guards a
-    // holding of each trade, so a won match against that rival brings the holding in and the move with it.
+    // (29), and Silver Tongue, by chance, to one who owns a holding that counts in taverns (38). Guild Seal comes to
+    // one who owns a Guildgate holding (143 or 144), and Crown Favour with a won Crownhill Vineyard (166). A rival
+    // holds each of them, so a won match against that rival brings the holding in and the move with it.
     struct Case {
         int move;
-        int trade;
+        int trade;  ///< Any holding that counts in it, when no holding is named.
+        int holding;
     };
-    constexpr std::array kCases{Case{1, 50}, Case{6, 29}, Case{8, 38}};
+    constexpr std::array kCases{Case{1, 50, -1},  Case{6, 29, -1},  Case{8, 38, -1},
+                                Case{11, 0, 143}, Case{11, 0, 144}, Case{15, 0, 166}};
     constexpr int kGuardingRivals = 20;
     constexpr int kMostTries = 40;
     const std::vector<RivalRecord>& rivals = ManagementGameTables::GetRivals();
+    const std::vector<EntryRecord>& entries = ManagementGameTables::GetEntries();
     ProgressRecord& progress = GameMain::Progress();
     for (const Case& c : kCases) {
-        SCOPED_TRACE(fmt::format("move {}", c.move));
-        int holding = -1;
-        for (int entry = 0; entry < std::ssize(ManagementGameTables::GetEntries()) && holding < 0; ++entry) {
+        SCOPED_TRACE(fmt::format("move {}, holding {}", c.move, c.holding));
+        progress._ownedEntries.fill(false);
+        progress._moveFlags.fill(false);
+        progress._rivalFlags.fill(false);
+        int holding = c.holding;
+        for (int entry = 0; entry < std::ssize(entries) && holding < 0; ++entry) {
             const int guard = MenuData::GetEntryState(entry, false);
             if (MenuData::EntryListsValue(entry, c.trade) && guard >= 0 && guard < kGuardingRivals) {
                 holding = entry;
             }
         }
-        ASSERT_GE(holding, 0) << "no holding that a rival guards counts in trade " << c.trade;
-        const int rival = MenuData::GetEntryState(holding, false);
+        const int rival = holding >= 0 ? MenuData::GetEntryState(holding, false) : -1;
+        if (rival < 0 || rival >= kGuardingRivals) {
+            ADD_FAILURE() << "no rival holds a holding for the move";
+            continue;
+        }
+        // The market shows it among the holdings of its kind, and the rival's list among the rival's.
+        const int kind = entries[static_cast<std::size_t>(holding)].kind;
+        EXPECT_TRUE(Contains(MenuData::GetAvailableEntriesOfKind(kind), holding));
+        EXPECT_TRUE(Contains(MenuData::GetEntriesOfCategory(rival), holding));
+        EXPECT_FALSE(MenuData::GetCategory16Text(holding).empty());
         const int stake = rivals[static_cast<std::size_t>(rival)].guardedEntry - 1;
         for (int attempt = 1; attempt <= kMostTries && !progress._moveFlags[c.move]; ++attempt) {
             engine::Random::Shared().Seed(attempt);
@@ -118,6 +137,23 @@ TEST_F(ShippedMatches, EachMoveThatATradeTeachesIsWonByAMatchForAHoldingThatCoun
         }
         EXPECT_TRUE(progress._moveFlags[c.move]);
     }
+}
+
+TEST_F(ShippedMatches, AWonFreeMatchOwnsNothingThoughTheTableRunsPastItsNumber) {
+    ASSERT_GT(std::ssize(ManagementGameTables::GetEntries()), ManagementGame::kFreeEntry);
+    ManagementGame::DropState();
+    ManagementGame::SetMatchMode(0);
+    ManagementGame::SetMatchEntry(ManagementGame::kFreeEntry);
+    ManagementGame::SetRivalIndex(ManagementGame::kNoRival);
+    test::QuietSurroundings world;
+    MatchController match(world);
+    for (int frame = 0; frame < 20'000 && match.GetState() != MatchState::ResultScreen; ++frame) {
+        ManagementGame::Switches().win = true;
+        match.Update();
+    }
+    ASSERT_EQ(match.GetState(), MatchState::ResultScreen);
+    EXPECT_FALSE(GameMain::Progress()._ownedEntries[ManagementGame::kFreeEntry]);
+    EXPECT_NO_THROW(ManagementGame::CheckRecord(GameMain::Progress()));
 }
 
 }  // namespace
