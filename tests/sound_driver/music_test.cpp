@@ -621,6 +621,57 @@ TEST_F(MusicTest, ANextMusicTakesOverAtTheSyncPointAndTheFirstOneEnds) {
     EXPECT_EQ(zohtMusicGetSectionIndex(second), 1);
 }
 
+// A music whose move to another waits for its own section change finds, by the time it would hand over, that the other
+// one has been started already: by the caller, or by a second music that named the same one. It lets it go and plays
+// on; starting it again would leave the voices it was playing sounding with no owner.
+TEST_F(MusicTest, ANextMusicStartedWhileTheMoveToItWaitsIsLetGo) {
+    Start(MinimalConfig(3));
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(ThreeSections());
+    const ZohtHandle bank = CreateBank(bytes);
+    struct Case {
+        const char* startedBy;
+        bool byAnotherMusic;
+    };
+    for (const Case& row : {Case{"the caller", false}, Case{"another music", true}}) {
+        SCOPED_TRACE(row.startedBy);
+        ZohtHandle waiting = 0;
+        ZohtHandle next = 0;
+        ZohtHandle other = 0;
+        zohtBankCreateSound(bank, &waiting, 0, 0);
+        zohtBankCreateSound(bank, &next, 0, 0);
+        zohtBankCreateSound(bank, &other, 0, 0);
+        zohtSoundPlay(waiting, 0.0f, 0.0f);
+        zohtSoundPlay(other, 0.0f, 0.0f);
+        Run(70);
+        zohtMusicSetNextSection(waiting, 1);
+        // On the bar line, while the move to "bold" is swapped, the move to the next music is put off.
+        const int swapped = static_cast<int>(Music::TRANSITION_STATE::Swapped);
+        for (int block = 0; block < 100 && zohtMusicGetTransitionState(waiting) != swapped; ++block) {
+            Run(1);
+        }
+        ASSERT_EQ(zohtMusicGetTransitionState(waiting), swapped);
+        ASSERT_EQ(MusicOf(waiting).SetNextMusic(next, 1, 0), ZOHT_OK);
+        if (row.byAnotherMusic) {
+            ASSERT_EQ(MusicOf(other).SetNextMusic(next, 1, 0), ZOHT_OK);
+        } else {
+            ASSERT_EQ(MusicOf(next).PlayFrom(1, 0, 0.0f, 0.0), ZOHT_OK);
+        }
+        Run(3 * kBar / ZOHT_BLOCK_FRAMES);
+        EXPECT_EQ(zohtSoundGetState(waiting), ZOHT_SOUND_PLAYING);
+        EXPECT_EQ(zohtMusicGetSectionIndex(waiting), 1);
+        EXPECT_EQ(zohtMusicGetTransitionState(waiting), static_cast<int>(Music::TRANSITION_STATE::Idle));
+        ASSERT_EQ(zohtSoundGetState(next), ZOHT_SOUND_PLAYING);
+        EXPECT_NE(MusicOf(next).GetVoiceAt(0), nullptr);
+        EXPECT_EQ(MusicOf(next).GetVoiceAt(1), nullptr) << "one layer, one voice";
+        // Once every music is stopped nothing is left sounding.
+        for (const ZohtHandle music : {waiting, next, other}) {
+            zohtSoundStop(music, 0.0f);
+        }
+        const std::vector<std::int16_t> after = Run(4);
+        EXPECT_TRUE(std::ranges::all_of(after, [](std::int16_t sample) { return sample == 0; }));
+    }
+}
+
 /// Counts what a music tells.
 struct Notices : Driver::MusicCallback {
     void OnPlay(void*) override { ++plays; }

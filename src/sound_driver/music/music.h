@@ -456,6 +456,8 @@ private:
     float GetTransitionEffectSyncSec(int instrument, int materialIndex) const;
     void UpdateRemainingLoopCount();
     ZohtStatus CoreSetNextMusic(Music& next);
+    /// Lets go of the next music; one waited for gives way to this music's own sections.
+    void ForgetNextMusic();
     void CancelScheduledTransition();
     void StartFadeOutWhenDue(std::int32_t position);
     std::optional<TransitionParam> SyncToRequest(int section, float fadeSeconds) const;

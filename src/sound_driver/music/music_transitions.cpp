@@ -437,7 +437,9 @@ void Music::OnEnterTransitionState(TRANSITION_STATE state) {
         case TRANSITION_STATE::Idle: {
             if (Music* next = MusicManager::GetMusic(_transition.nextMusic)) {
                 CoreSetNextMusic(*next);
-                return;
+                if (_transition.nextMusic != 0) {
+                    return;
+                }
             }
             const TransitionParam pending = std::exchange(_transition.pending, {});
             if (pending.valid) {
@@ -595,8 +597,7 @@ void Music::UpdateTransition() {
             if (next->CanPlay()) {
                 CoreSetNextMusic(*next);
             } else if (next->TryLoad() < 0) {
-                _transition.nextMusic = 0;
-                OnEnterTransitionState(TRANSITION_STATE::Idle);
+                ForgetNextMusic();
             }
             return;
         }
@@ -765,6 +766,12 @@ ZohtStatus Music::SetNextMusic(ZohtHandle handle, int section, int mode) {
 }
 
 ZohtStatus Music::CoreSetNextMusic(Music& next) {
+    // One that has been started, stopped or ended since it was named is someone else's now; starting it again would
+    // leave the voices it plays with no owner. Like one that fails to load, it is let go.
+    if (next._state != State::Ready) {
+        ForgetNextMusic();
+        return ZOHT_REFUSED;
+    }
     switch (_transition.state) {
         case TRANSITION_STATE::Started:
         case TRANSITION_STATE::CleaningUp:
@@ -826,6 +833,13 @@ ZohtStatus Music::CoreSetNextMusic(Music& next) {
     UpdateRemainingLoopCount();
     OnEnterTransitionState(TRANSITION_STATE::HandingOver);
     return ZOHT_OK;
+}
+
+void Music::ForgetNextMusic() {
+    _transition.nextMusic = 0;
+    if (_transition.state == TRANSITION_STATE::WaitingForNextMusic) {
+        OnEnterTransitionState(TRANSITION_STATE::Idle);
+    }
 }
 
 }  // namespace QARN::Sd::Vesk
