@@ -1083,6 +1083,32 @@ TEST_F(StreamedMusic, AStreamedMusicIsFoundByItsIdFromTheTimeItsHeadIsIn) {
     StopAndDestroy(bank);
 }
 
+// A music waiting to hand over to one whose stream is not in yet goes on with its own sections once that one is gone;
+// it could never come back, and every request is refused while the music waits.
+TEST_F(StreamedMusic, AMusicWaitingForANextMusicThatIsGoneGoesOnWithItsOwnSections) {
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(MusicBank(
+        {MusicSection("calm", 1, {0}, 0), MusicSection("bold", 1, {1}, 1)}, {Level(kBar, 4000), Level(kBar, 2000)}));
+    const ZohtHandle streamed = CreateStreamBank(bytes, 2 * 32768, ".mab", 2);
+    ZohtHandle next = 0;
+    ASSERT_EQ(zohtBankCreateSound(streamed, &next, 0, 0), ZOHT_OK);
+    ZohtHandle music = 0;
+    ASSERT_EQ(zohtBankCreateSound(CreateBank(bytes), &music, 0, 0), ZOHT_OK);
+    _sound = music;
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(10);
+    ASSERT_EQ(Vesk::MusicManager::GetMusic(music)->SetNextMusic(next, 1, 0), ZOHT_OK);
+    ASSERT_EQ(zohtMusicGetTransitionState(music), static_cast<int>(Vesk::Music::TRANSITION_STATE::WaitingForNextMusic));
+    zohtSoundStop(next, 0.0f);
+    Run(3);
+    ASSERT_EQ(Vesk::MusicManager::GetMusic(next), nullptr);
+    EXPECT_EQ(zohtMusicGetTransitionState(music), static_cast<int>(Vesk::Music::TRANSITION_STATE::Idle));
+    zohtMusicSetNextSection(music, 1);
+    Run(2 * kBar / ZOHT_BLOCK_FRAMES);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_PLAYING);
+    StopAndDestroy(streamed);
+}
+
 // A streamed music bank tells its count only once its head is in, as a streamed sound bank does.
 TEST_F(StreamedMusic, AStreamedMusicBankCountsItsMusicsOnlyOnceItsHeadIsIn) {
     const std::vector<std::uint8_t> bytes = WriteMusicBank(MusicBank(

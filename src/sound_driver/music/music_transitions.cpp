@@ -590,11 +590,11 @@ void Music::UpdateTransition() {
             return;
         }
         case TRANSITION_STATE::WaitingForNextMusic: {
+            // A next music that is gone never comes back: waiting on would hold this music here for good.
             Music* next = MusicManager::GetMusic(_transition.nextMusic);
             if (next == nullptr) {
-                return;
-            }
-            if (next->CanPlay()) {
+                ForgetNextMusic();
+            } else if (next->CanPlay()) {
                 CoreSetNextMusic(*next);
             } else if (next->TryLoad() < 0) {
                 ForgetNextMusic();
