@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "core/game_main.h"
+#include "data/characters/character_record.h"
 #include "data/progress/progress_record.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
@@ -86,6 +87,15 @@ protected:
         }
     }
 
+    /// As a companion joins, she gives two salves for the road, and says where they must be to help in a fight.
+    void ExpectTheSalves() {
+        ExpectLines({"Take these two salves for the road. Held in hand (see Equipment), they mend in a fight."});
+        constexpr int kSalve = 0;
+        const ProgressRecord& progress = GameMain::Progress();
+        EXPECT_EQ(progress._bagItems[0], kSalve);
+        EXPECT_EQ(progress._bagCounts[0], 2);
+    }
+
     /// As a companion joins her talk, before the road's first fight, she tells what the battle screen shows.
     void ExpectTheBattleScreen() {
         ExpectLines({"In a fight, watch the numbers beside us: Health above, and Life below.",
@@ -143,6 +153,7 @@ TEST_F(VillageStory, HollisAsksWhatTheTravellerWillDoAndRemembersTheAnswer) {
     EXPECT_EQ(figure._tileX, GameMain::GetFieldObject(Woman())->_tileX);
     EXPECT_LT(figure._tileY, GameMain::GetFieldObject(Woman())->_tileY);
     PressKey("Return");
+    ExpectTheSalves();
     ExpectTheBattleScreen();
     ExpectTheWayUp();
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
@@ -163,7 +174,7 @@ TEST_F(VillageStory, HollisAsksWhatTheTravellerWillDoAndRemembersTheAnswer) {
     Talk();
     ASSERT_TRUE(WaitFor(InputState::Confirming));
     EXPECT_EQ(GameMain::Events().VisibleText(), "Look after Corin on the road.");
-    PressKey("Return");
+    Choose(1);
     ExpectTheWayUp();
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
 }
@@ -185,6 +196,7 @@ TEST_F(VillageStory, AHeroWhoIsCorinTakesBramAndSheAsksAfterBramLater) {
     ASSERT_GE(bram, 1) << "nobody is seen to join";
     EXPECT_FALSE(GameMain::GetFieldObject(bram)->_suspended);
     PressKey("Return");
+    ExpectTheSalves();
     ExpectTheBattleScreen();
     ExpectTheWayUp();
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
@@ -193,7 +205,7 @@ TEST_F(VillageStory, AHeroWhoIsCorinTakesBramAndSheAsksAfterBramLater) {
     Talk();
     ASSERT_TRUE(WaitFor(InputState::Confirming));
     EXPECT_EQ(GameMain::Events().VisibleText(), "Look after Bram on the road.");
-    PressKey("Return");
+    Choose(1);
     ExpectTheWayUp();
     ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }));
 }
@@ -209,6 +221,27 @@ TEST_F(VillageStory, StayingAtTheInnTakesThePartyThereThroughAFade) {
     EXPECT_EQ(GameMain::GetFieldObjectY(0), 25);
     RunFrames(20);
     Screenshot("inn_after_change");
+}
+
+/// However she was answered the first time, she offers a bed again whenever she is met: a party that has lost Lives on
+/// the road can always rest.
+TEST_F(VillageStory, MetAgainSheStillOffersTheInnAndItsRest) {
+    for (const int answer : {1, 2, 3}) {
+        SCOPED_TRACE(answer);
+        EnterVillage();
+        GameMain::Progress()._progressValues[GameMain::Events().Tables().IndexOf("elder_answer")] = answer;
+        constexpr int kLife = 1;
+        GameMain::Character(0).GaugeCurrent(kLife) = 3;
+        Talk();
+        Choose(0);
+        ASSERT_TRUE(WaitFor(InputState::Confirming));
+        EXPECT_EQ(GameMain::Events().VisibleText(), "The inn is just north. Rest well.");
+        PressKey("Return");
+        ASSERT_TRUE(RunUntil([] { return !GameMain::IsEventRunning(); }, 300));
+        EXPECT_EQ(GameMain::GetMapInfo().fileName, "inn");
+        EXPECT_EQ(GameMain::Character(0).GaugeCurrent(kLife), GameMain::Character(0).GaugeMax(kLife));
+        EXPECT_EQ(Variable("elder_answer"), answer) << "she remembers the first answer";
+    }
 }
 
 TEST_F(VillageStory, EnteringAMapNamesItsPlaceWhateverTuneTheWayInCarries) {
