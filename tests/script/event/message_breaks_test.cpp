@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,33 @@ TEST_F(ShippedMessageBreaks, AnEnglishLineThatTheWindowBreaksLeavesNoWordAloneOn
             << "row " << row << " leaves one word alone: " << Shown(lines);
     }
     EXPECT_GT(broken, 0) << "some lines are long enough that the window breaks them";
+}
+
+/// A sentence that a script carries on to a new line by hand, with no stop or comma before the break, is broken so
+/// only where it would not fit on one line of the window.
+TEST_F(ShippedMessageBreaks, AnEnglishSentenceIsBrokenByHandOnlyWhereTheWindowHasNoRoomForIt) {
+    GameMain::SetLanguage(kEnglish);
+    constexpr std::string_view kPauses = ".,;:!?)\"'";
+    int handBreaks = 0;
+    for (int row = 0; row + 2 < Engine().RowCount(); ++row) {
+        const std::string& line = Engine().Cell(row, kEnglishColumn);
+        const std::string& next = Engine().Cell(row + 2, kEnglishColumn);
+        const bool textRows = Engine().Cell(row, 1).empty() && Engine().Cell(row + 2, 1).empty();
+        if (!textRows || Engine().Cell(row + 1, 1) != "SkipLineIfMessages" || line.empty() || next.empty() ||
+            !Engine().Cell(row + 2, 0).empty()) {
+            continue;
+        }
+        // A sentence goes on where the next line opens in lower case; the rows of a choice each open in capitals.
+        const bool goesOn = std::islower(static_cast<unsigned char>(next.front())) != 0;
+        if (kPauses.find(line.back()) != std::string_view::npos || !goesOn) {
+            continue;
+        }
+        ++handBreaks;
+        const std::vector<std::string> joined = LayOut(line + " " + next);
+        EXPECT_GT(joined.size(), 1U) << "row " << row << " breaks a sentence that fits on one line: " << line << " / "
+                                     << next;
+    }
+    EXPECT_GT(handBreaks, 0) << "the scripts break some sentences by hand";
 }
 
 TEST_F(ShippedMessageBreaks, AJapaneseLineThatTheWindowBreaksIsBrokenBetweenWordsAndLeavesNoScrapAlone) {
