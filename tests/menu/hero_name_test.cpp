@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,11 @@ TEST(HeroNameKeys, TheSecondKanaPageIsTheFirstInTheOtherScript) {
         "ア", "イ", "ウ", "エ", "オ", "カ", "キ", "ク", "ケ", "コ",  //
         "サ", "シ", "ス", "セ", "ソ", "タ", "チ", "ツ", "テ", "ト",  //
         "ナ", "ニ", "ヌ", "ネ", "ノ", "ハ", "ヒ", "フ", "ヘ", "ホ",  //
-        "マ", "ミ", "ム", "メ", "モ", "ヤ", "ユ", "ヨ", "ワ", "ン",  //
-        "ラ", "リ", "ル", "レ", "ロ", "ァ", "ィ", "ゥ", "ェ", "ォ",  //
+        "マ", "ミ", "ム", "メ", "モ", "ラ", "リ", "ル", "レ", "ロ",  //
+        "ヤ", "ユ", "ヨ", "ャ", "ュ", "ョ", "ッ", "ダ", "デ", "ド",  //
         "ガ", "ギ", "グ", "ゲ", "ゴ", "ザ", "ジ", "ズ", "ゼ", "ゾ",  //
-        "ダ", "デ", "ド", "バ", "ビ", "ブ", "ベ", "ボ", "ッ", "ャ",  //
-        "パ", "ピ", "プ", "ペ", "ポ", "ヴ", "ュ", "ョ", "ヵ", "ー",  //
+        "バ", "ビ", "ブ", "ベ", "ボ", "パ", "ピ", "プ", "ペ", "ポ",  //
+        "ァ", "ィ", "ゥ", "ェ", "ォ", "ヴ", "ワ", "ン", "ヵ", "ー",  //
     };
     ASSERT_EQ(katakana.size(), HeroNameScreen::PageB.size());
     for (std::size_t key = 0; key < katakana.size(); ++key) {
@@ -41,6 +42,56 @@ TEST(HeroNameKeys, TheSecondKanaPageIsTheFirstInTheOtherScript) {
     EXPECT_EQ(HeroNameScreen::InputA.at(78), "　") << "the pad mark's key types a space";
     EXPECT_EQ(HeroNameScreen::SingleInput.at(60), " ");
     EXPECT_EQ(HeroNameScreen::PageA.at(78), "・");
+}
+
+/// The keys read as the player would look for them: each half of the single page, five columns wide, holds one
+/// alphabet read row by row; the kana that belong together (a row of five, the small ones of a glide, the voiced
+/// ones of a row) stand side by side in one row, in their order, on either kana page.
+TEST(HeroNameKeys, EachRowOfTheKeyboardReadsInOrder) {
+    constexpr int kHalf = HeroNameScreen::kColumns / 2;
+    const auto readHalf = [](const HeroNameScreen::KeyTable& page, int half) {
+        std::string text;
+        for (int key = 0; key < HeroNameScreen::kKeyCount; ++key) {
+            const std::string& sign = page.at(static_cast<std::size_t>(key));
+            if (key % HeroNameScreen::kColumns / kHalf == half && sign.size() == 1 && std::isalpha(sign[0]) != 0) {
+                text += sign;
+            }
+        }
+        return text;
+    };
+    EXPECT_EQ(readHalf(HeroNameScreen::SinglePage, 0), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(readHalf(HeroNameScreen::SinglePage, 1), "abcdefghijklmnopqrstuvwxyz");
+
+    const std::vector<std::vector<std::string_view>> together{
+        {"あ", "い", "う", "え", "お"},
+        {"か", "き", "く", "け", "こ"},
+        {"さ", "し", "す", "せ", "そ"},
+        {"た", "ち", "つ", "て", "と"},
+        {"な", "に", "ぬ", "ね", "の"},
+        {"は", "ひ", "ふ", "へ", "ほ"},
+        {"ま", "み", "む", "め", "も"},
+        {"ら", "り", "る", "れ", "ろ"},
+        {"や", "ゆ", "よ"},
+        {"ゃ", "ゅ", "ょ"},
+        {"ぁ", "ぃ", "ぅ", "ぇ", "ぉ"},
+        {"が", "ぎ", "ぐ", "げ", "ご"},
+        {"ざ", "じ", "ず", "ぜ", "ぞ"},
+        {"だ", "で", "ど"},
+        {"ば", "び", "ぶ", "べ", "ぼ"},
+        {"ぱ", "ぴ", "ぷ", "ぺ", "ぽ"},
+        {"わ", "ん"},
+    };
+    for (const auto& run : together) {
+        const auto first = std::ranges::find(HeroNameScreen::PageA, run.front());
+        ASSERT_NE(first, HeroNameScreen::PageA.end()) << run.front();
+        const auto at = static_cast<int>(first - HeroNameScreen::PageA.begin());
+        for (int step = 0; step < static_cast<int>(run.size()); ++step) {
+            const int key = at + step;
+            EXPECT_EQ(key / HeroNameScreen::kColumns, at / HeroNameScreen::kColumns) << run.front() << " runs on";
+            EXPECT_EQ(HeroNameScreen::PageA.at(static_cast<std::size_t>(key)), run.at(static_cast<std::size_t>(step)))
+                << run.front() << " is followed by another key";
+        }
+    }
 }
 
 TEST(HeroNameKeys, NamesFromAbroadCanBeTypedInEitherKanaScript) {

@@ -69,32 +69,34 @@ HeroNameScreen::KeyTable InOtherScript(const HeroNameScreen::KeyTable& first) {
 
 }  // namespace
 
-// The single page: the letters, a space (shown as the pad mark) and five signs. The message tags' brackets and
-// braces are left out.
+// The single page: two alphabets side by side, the capitals in the left five columns and the small letters in the
+// right five, each read row by row, so that Z and z close their own half; then a space (shown as the pad mark) and
+// five signs. The message tags' brackets and braces are left out.
 const HeroNameScreen::KeyTable HeroNameScreen::SinglePage = MakeTable({
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J",  //
-    "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",  //
-    "U", "V", "W", "X", "Y", "Z", "a", "b", "c", "d",  //
-    "e", "f", "g", "h", "i", "j", "k", "l", "m", "n",  //
-    "o", "p", "q", "r", "s", "t", "u", "v", "w", "x",  //
-    "y", "",  "",  "",  "",  "z", "",  "",  "",  "",   //
+    "A", "B", "C", "D", "E", "a", "b", "c", "d", "e",  //
+    "F", "G", "H", "I", "J", "f", "g", "h", "i", "j",  //
+    "K", "L", "M", "N", "O", "k", "l", "m", "n", "o",  //
+    "P", "Q", "R", "S", "T", "p", "q", "r", "s", "t",  //
+    "U", "V", "W", "X", "Y", "u", "v", "w", "x", "y",  //
+    "Z", "",  "",  "",  "",  "z", "",  "",  "",  "",   //
     "_", "-", "'", ".", "!", "?", "",  "",  "",  "",   //
 });
 
 const HeroNameScreen::KeyTable HeroNameScreen::SingleInput = Typing(SinglePage, kSinglePadKey, " ");
 
-// The first kana page: the plain kana, the five small vowels that names from abroad need (フェイ, ウォルト) and the
-// small ones of a glide, the voiced kana, the pad mark and the long mark. ぢ, づ and を, which names hardly use, give
-// the small vowels their room.
+// The first kana page: the plain kana by their rows of five, the five small vowels that names from abroad need
+// (フェイ, ウォルト), the small ones of a glide beside the plain や, ゆ and よ, the voiced kana, and in the last row's
+// right half, after the one empty cell, わ and ん that close the syllabary, the pad mark and the long mark. ぢ, づ and
+// を, which names hardly use, give the small vowels their room.
 const HeroNameScreen::KeyTable HeroNameScreen::PageA = MakeTable({
     "あ", "い", "う", "え", "お", "か", "き", "く", "け", "こ",  //
     "さ", "し", "す", "せ", "そ", "た", "ち", "つ", "て", "と",  //
     "な", "に", "ぬ", "ね", "の", "は", "ひ", "ふ", "へ", "ほ",  //
-    "ま", "み", "む", "め", "も", "や", "ゆ", "よ", "わ", "ん",  //
-    "ら", "り", "る", "れ", "ろ", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ",  //
+    "ま", "み", "む", "め", "も", "ら", "り", "る", "れ", "ろ",  //
+    "や", "ゆ", "よ", "ゃ", "ゅ", "ょ", "っ", "だ", "で", "ど",  //
     "が", "ぎ", "ぐ", "げ", "ご", "ざ", "じ", "ず", "ぜ", "ぞ",  //
-    "だ", "で", "ど", "ば", "び", "ぶ", "べ", "ぼ", "っ", "ゃ",  //
-    "ぱ", "ぴ", "ぷ", "ぺ", "ぽ", "",   "ゅ", "ょ", "・", "ー",  //
+    "ば", "び", "ぶ", "べ", "ぼ", "ぱ", "ぴ", "ぷ", "ぺ", "ぽ",  //
+    "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "",   "わ", "ん", "・", "ー",  //
 });
 
 const HeroNameScreen::KeyTable HeroNameScreen::InputA = Typing(PageA, kKanaPadKey, "　");
