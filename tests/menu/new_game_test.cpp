@@ -9,6 +9,8 @@
 #include "data/characters/new_game_setup.h"
 #include "data/progress/progress_record.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_grid_panel.h"
 #include "menu/screens/new_game/hero_name_screen.h"
 #include "menu/screens/new_game/lead_choice_screen.h"
 #include "menu/screens/new_game/scenario_start_screen.h"
@@ -223,6 +225,65 @@ TEST_F(NewGame, TheKeyboardSaysWhichKeyFinishesTheNameAndThatKeyDoes) {
     EXPECT_NE(hint->GetText().find("Tab"), std::string::npos) << hint->GetText();
     PressKey("Tab");
     EXPECT_TRUE(Reach(ScreenId::FirstSelection));
+}
+
+/// Under the keys stand, one below the other, the page key (in Japanese), the line that says how keys are typed and
+/// how the name is finished, and the key guide along the foot: each clear of the next by a few pixels, and the line
+/// within its width, in either language. The line tells a finger that a key takes two taps.
+void ExpectTheKeyboardsFootClear(int language) {
+    constexpr float kClearance = 6.0f;
+    {
+        ASSERT_EQ(GameMain::Language(), language);
+        const auto* screen = dynamic_cast<const HeroNameScreen*>(MenuManager::GetInstance().GetCurrentScreen());
+        ASSERT_NE(screen, nullptr);
+        const auto lastKey = screen->FindChild<UiLabel>(HeroNameScreen::KeyName(HeroNameScreen::kKeyCount - 1));
+        const auto page = screen->FindChild<UiLabel>(HeroNameScreen::kPageKey);
+        const auto hint = screen->FindChild<UiLabel>(HeroNameScreen::kHint);
+        ASSERT_TRUE(lastKey && page && hint);
+        EXPECT_NE(hint->GetText().find(language == LanguageSetting::kJapanese ? "2回" : "twice"), std::string::npos)
+            << hint->GetText();
+        EXPECT_LE(hint->MeasureWidth(), hint->GetWidth()) << hint->GetText();
+        std::vector<engine::Rect> rows{lastKey->GetRect()};
+        if (language == LanguageSetting::kJapanese) {
+            ASSERT_TRUE(page->IsVisible());
+            rows.push_back(page->GetRect());
+        }
+        rows.push_back(hint->GetRect());
+        // The foot holds the key guide's hints, or for a finger the on-screen buttons.
+        std::vector<const UiRectWidget*> foot;
+        for (int slot = 0; slot < MenuGridPanel::kSlotCount; ++slot) {
+            const auto cell = MenuManager::GetInstance().GetGuidePanel().GetCell(slot);
+            for (const auto& child : cell ? cell->GetChildren() : std::vector<std::shared_ptr<UiWidget>>{}) {
+                foot.push_back(dynamic_cast<const UiRectWidget*>(child.get()));
+            }
+        }
+        for (int button = 0; button < MenuCommandPanel::kButtonCount; ++button) {
+            foot.push_back(MenuManager::GetInstance().GetCommandPanel().GetButton(button).get());
+        }
+        int hints = 0;
+        for (const UiRectWidget* part : foot) {
+            if (part && part->IsVisible() && part->GetRect().MaxY() > rows.back().y - 60) {
+                ++hints;
+                EXPECT_GE(rows.back().y - part->GetRect().MaxY(), kClearance) << part->GetName();
+            }
+        }
+        EXPECT_GT(hints, 0);
+        for (std::size_t row = 1; row < rows.size(); ++row) {
+            EXPECT_GE(rows[row - 1].y - rows[row].MaxY(), kClearance) << "row " << row << " under the one above";
+        }
+    }
+}
+
+TEST_F(NewGame, TheKeyboardsFootStandsInRowsClearOfEachOtherInEnglish) {
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    ReachTheName();
+    ExpectTheKeyboardsFootClear(LanguageSetting::kEnglish);
+}
+
+TEST_F(NewGame, TheKeyboardsFootStandsInRowsClearOfEachOtherInJapanese) {
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    ReachTheName();
+    ExpectTheKeyboardsFootClear(LanguageSetting::kJapanese);
 }
 
 TEST_F(NewGame, TheChoicesShowTheGivenNameAboveTheChosenTravellerAndItsCaption) {

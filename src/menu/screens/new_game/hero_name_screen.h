@@ -19,6 +19,8 @@ public:
     static constexpr std::string_view kNameLabel = "msg_system_none_Name_center";
     static constexpr std::string_view kLeadIcon = "icon_1";
     static constexpr std::string_view kPageKey = "msg_system_112_Page_center";
+    /// The line under the keys that says how a key is typed by touch and how the name is finished.
+    static constexpr std::string_view kHint = "msg_system_1486_Hint_center";
     /// The button beside the name that finishes it, for a mouse or a finger; Tab does the same.
     static constexpr std::string_view kDoneButton = "btn_cmd_done";
     /// The lit tile behind the key under the cursor: the highlight alone hardly shows on so small a key.
