@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "battle/control/battle_audio.h"
 #include "battle/control/game_preset.h"
@@ -36,6 +37,9 @@ constexpr int kCostRight = 593;
 constexpr int kPlainCostRight = 573;
 constexpr float kNameScale = 0.9F;
 constexpr float kCostScale = 0.8F;
+/// What a row's second column keeps clear before the figure beside it: more than the space between two words, so
+/// that the two read apart.
+constexpr float kFigureGap = 12.0F;
 constexpr int kFrameWidth = 450;
 constexpr int kFrameMostHeight = 260;
 constexpr int kFrameMargin = 20;
@@ -109,6 +113,12 @@ std::string StatusPagesController::Parts::MemberEntryName(const BattleUnit& unit
 std::string_view StatusPagesController::Parts::CostText(int actionId) {
     const CodedTextRow* row = ActionRow(actionId);
     return row != nullptr ? std::string_view(row->code) : kPlainCostText;
+}
+
+float StatusPagesController::Parts::SecondTextScale(std::string_view text, float figuresLeft) {
+    const float room = figuresLeft - kFigureGap - static_cast<float>(kSecondTextX);
+    const auto width = static_cast<float>(ScreenManager::MeasureTextTight(text));
+    return width * kNameScale <= room ? kNameScale : std::max(room, 0.0F) / width;
 }
 
 int StatusPagesController::Parts::HelpCategory(const BattleUnit& unit, int row, int memberIndex) {
@@ -464,13 +474,31 @@ std::string StatusPagesController::EntryName(int row, int column) const {
 
 void StatusPagesController::DrawRows() {
     const int shown = std::min(_entryCount, kVisibleRows);
+    const bool fixed = _currentRow == MenuCommandRows::kFixedRow;
+    // Every row's figure, right-aligned, so that the second column of the page keeps one size clear of the widest.
+    std::array<std::string, kVisibleRows> figures;
+    std::array<int, kVisibleRows> figureRights{};
+    float figuresLeft = static_cast<float>(kCostRight);
+    for (int position = 0; position < shown && !fixed; ++position) {
+        const int column = _firstVisible + position;
+        const int action = MenuCommandRows::EntryAt(_commandRows, _currentRow, column);
+        if (action == MenuCommandRows::kEmpty) {
+            continue;
+        }
+        const bool plain = Parts::CostText(action) == kPlainCostText && _currentRow < MenuCommandRows::kBasicRow;
+        std::string& figure = At(figures, position);
+        figure = plain ? std::string(kPlainCostText) : std::to_string(CostOfEntry(_currentRow, column));
+        At(figureRights, position) = plain ? kPlainCostRight : kCostRight;
+        figuresLeft =
+            std::min(figuresLeft, static_cast<float>(At(figureRights, position)) -
+                                      static_cast<float>(ScreenManager::MeasureTextTight(figure)) * kCostScale);
+    }
     for (int position = 0; position < shown; ++position) {
         const int column = _firstVisible + position;
         const int action = MenuCommandRows::EntryAt(_commandRows, _currentRow, column);
         if (action == MenuCommandRows::kEmpty) {
             continue;
         }
-        const bool fixed = _currentRow == MenuCommandRows::kFixedRow;
         const int baseY = (fixed ? kFixedRowY : kFirstRowY) + kRowPitch * position;
         const int nameY = fixed ? baseY + Parts::kRowTextDrop : baseY - 2;
         const engine::Color32 color = IsEntryUsable(_currentRow, column) ? kUsableColor : kGreyColor;
@@ -479,16 +507,11 @@ void StatusPagesController::DrawRows() {
         if (fixed) {
             continue;
         }
-        ScreenManager::DrawText(Parts::SecondText(action), kSecondTextX, nameY, kUsableColor, TextFlags::kAppend,
-                                TextAlign::Left, kNameScale, TextAnchor::Middle);
-        const int costY = baseY;
-        if (Parts::CostText(action) == kPlainCostText && _currentRow < MenuCommandRows::kBasicRow) {
-            ScreenManager::DrawText(std::string(kPlainCostText), kPlainCostRight, costY, kUsableColor,
-                                    TextFlags::kAppend, TextAlign::Right, kCostScale, TextAnchor::Middle);
-        } else {
-            ScreenManager::DrawText(std::to_string(CostOfEntry(_currentRow, column)), kCostRight, costY, kUsableColor,
-                                    TextFlags::kAppend, TextAlign::Right, kCostScale, TextAnchor::Middle);
-        }
+        const std::string second = Parts::SecondText(action);
+        ScreenManager::DrawText(second, kSecondTextX, nameY, kUsableColor, TextFlags::kAppend, TextAlign::Left,
+                                Parts::SecondTextScale(second, figuresLeft), TextAnchor::Middle);
+        ScreenManager::DrawText(At(figures, position), At(figureRights, position), baseY, kUsableColor,
+                                TextFlags::kAppend, TextAlign::Right, kCostScale, TextAnchor::Middle);
     }
 }
 

@@ -107,6 +107,9 @@ struct StatusPagesController::Parts {
     /// The text of an action's second column in the current language.
     static std::string SecondText(int actionId);
     static std::string_view CostText(int actionId);
+    /// How large a row's second column is drawn from its usual x: at the names' size, or smaller where at that size
+    /// it would not end a clear gap before `figuresLeft`, where the widest figure of the column beside it starts.
+    static float SecondTextScale(std::string_view text, float figuresLeft);
     /// The name of a formation (a party mode) in the current language.
     static std::string ModeName(int mode);
     /// The row of the category table that names a member's command row in the help box.

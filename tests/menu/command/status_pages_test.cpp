@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,76 @@ TEST_F(StatusPagesTest, TheWordAfterAThreeDigitMaximumStandsClearOfIt) {
     ASSERT_TRUE(caption.has_value());
     EXPECT_EQ(caption->GetPosition().y, maximum.front().GetPosition().y);
     EXPECT_GE(caption->GetPosition().x - digitsEnd, 10.0F);
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// Whether a light letter or digit covers some pixel of that column between the two heights.
+bool InkInColumn(const std::function<engine::Color32(int, int)>& pixel, int x, int top, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+        const engine::Color32 colour = pixel(x, y);
+        if (colour.r > 150 && colour.g > 150 && colour.b > 150) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(StatusPagesTest, EachRowsCostCaptionEndsWellBeforeItsFigureHoweverManyDigitsItHas) {
+    // The first member knows eight sword arts, which fill its weapon's list past its six lines.
+    CharacterRecord::SetListA(0, GameMain::Characters(), {15, 17, 18, 19, 20, 21, 22, 23});
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    ASSERT_EQ(StatusPages().GetCurrentRow(), 0);
+    const auto pixel = [this](int x, int y) { return VirtualPixel(x, y); };
+    const auto ink = [&](int x, int row) { return InkInColumn(pixel, x, 114 + 40 * row, 140 + 40 * row); };
+    auto& actions = ListRegistry::Lists().actions;
+    const std::vector<CodedTextRow> kept = actions;
+    // Costs doubled thrice reach two digits, doubled six times three.
+    constexpr std::array<int, 3> kCostShifts{0, 3, 6};
+    constexpr int kCaptionX = 465;
+    constexpr int kFiguresRight = 594;
+    constexpr int kApart = 6;
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        GameMain::SetLanguage(language);
+        for (const int shift : kCostShifts) {
+            SCOPED_TRACE("language " + std::to_string(language) + ", costs shifted by " + std::to_string(shift));
+            for (const std::shared_ptr<BattleUnit>& unit : GameMain::Preset().AllyUnits) {
+                if (unit != nullptr) {
+                    unit->_costShift = shift;
+                }
+            }
+            // Without the captions, each row's figure shows where it starts.
+            for (CodedTextRow& action : actions) {
+                action.fixedText1.clear();
+                action.fixedText2.clear();
+            }
+            RunFrames(1);
+            std::array<int, StatusPagesController::Parts::kVisibleRows> figuresLeft{};
+            int widest = 0;
+            for (int row = 0; row < std::ssize(figuresLeft); ++row) {
+                int left = kFiguresRight;
+                for (int x = kCaptionX; x <= kFiguresRight; ++x) {
+                    left = ink(x, row) ? std::min(left, x) : left;
+                }
+                figuresLeft.at(static_cast<std::size_t>(row)) = left;
+                widest = std::max(widest, kFiguresRight - left);
+            }
+            EXPECT_GE(widest, shift == kCostShifts.back() ? 30 : 0) << "a figure of three digits";
+            actions = kept;
+            RunFrames(1);
+            for (int row = 0; row < std::ssize(figuresLeft); ++row) {
+                const int figure = figuresLeft.at(static_cast<std::size_t>(row));
+                bool caption = false;
+                for (int x = kCaptionX; x < figure; ++x) {
+                    caption = caption || ink(x, row);
+                    EXPECT_FALSE(x >= figure - kApart && ink(x, row))
+                        << "row " << row << ": the caption reaches " << x << ", its figure starts at " << figure;
+                }
+                EXPECT_TRUE(caption) << "row " << row << ": no caption";
+            }
+            Screenshot("battle_cost_captions_" + std::to_string(language) + "_" + std::to_string(shift));
+        }
+    }
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
