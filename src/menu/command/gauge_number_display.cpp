@@ -9,6 +9,7 @@
 #include "core/util/checked.h"
 #include "data/progress/progress_record.h"
 #include "menu/command/menu_help_line.h"
+#include "menu/command/menu_touch_areas.h"
 #include "render/virtual_screen.h"
 #include "script/scene/scene_script_player.h"
 #include "storage/file_util.h"
@@ -129,6 +130,10 @@ engine::Rect Covered(const GaugeNumberDisplay::DigitSprites& digits) {
 template <typename List>
 List* EntryOf(std::vector<List>& lists, int position) {
     return HasIndex(lists, position) ? &At(lists, position) : nullptr;
+}
+
+bool Overlapping(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.MaxX() && b.x < a.MaxX() && a.y < b.MaxY() && b.y < a.MaxY();
 }
 
 /// Whether numbers with this slash position could stand under the command list at its tallest.
@@ -289,20 +294,35 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
             beside = beside || UnderTheList(engine::Vec2(At(stage.Stage()._slotBasePositions, position)) + shift);
         }
     }
+    std::array<engine::Vec2, kPlaces> blocks;
+    blocks.fill(kOffScreen);
     for (int position = 0; position < places; ++position) {
-        engine::Vec2 block = kOffScreen;
-        if (ShowsNumbers(*At(preset.AllyUnits, position), stage, position)) {
-            // Beside the member's place in the formation, not where its figure stands this frame: a member who
-            // steps out to strike or lies fallen leaves its numbers where the player reads them, clear of the foe
-            // and of the next member's. A change of formation moves the place, and the numbers with it.
-            const engine::Vec2 home(At(stage.Stage()._slotBasePositions, position));
-            const engine::Vec2 shift = At(offsets, position) + engine::Vec2(kBlockX, kBlockY);
-            block = home + shift;
-            if (beside && home.x + kBesideFigureX + kNumbersRight <= kScreenRight) {
-                block.x = home.x + kBesideFigureX;
-            }
-            block.y = std::min(block.y, kLowestLifeLine);
+        if (!ShowsNumbers(*At(preset.AllyUnits, position), stage, position)) {
+            continue;
         }
+        // Beside the member's place in the formation, not where its figure stands this frame: a member who steps
+        // out to strike or lies fallen leaves its numbers where the player reads them, clear of the foe and of the
+        // next member's. A change of formation moves the place, and the numbers with it.
+        const engine::Vec2 home(At(stage.Stage()._slotBasePositions, position));
+        const engine::Vec2 shift = At(offsets, position) + engine::Vec2(kBlockX, kBlockY);
+        engine::Vec2 block = home + shift;
+        const float besideX = home.x + kBesideFigureX;
+        const bool fitsBeside = besideX + kNumbersRight <= kScreenRight;
+        if (beside && fitsBeside) {
+            block.x = besideX;
+        }
+        block.y = std::min(block.y, kLowestLifeLine);
+        // Numbers beside the figure go over to its other side whole, clear of its left edge.
+        const float otherSideX = block.x == besideX
+                                     ? home.x - kFigureHalfWidth - 4 - NumbersReach(position, engine::Vec2(0, 0)).MaxX()
+                                     : (fitsBeside ? besideX : block.x);
+        const engine::Rect figure{home.x - MenuTouchAreas::kAllyAreaLeft, home.y - MenuTouchAreas::kAllyAreaTop,
+                                  MenuTouchAreas::kAllyAreaWidth, MenuTouchAreas::kAllyAreaHeight};
+        At(blocks, position) =
+            ClearOfEarlierNumbers(position, block, otherSideX, figure, std::span(blocks).first(position));
+    }
+    for (int position = 0; position < places; ++position) {
+        const engine::Vec2 block = At(blocks, position);
         const float currentX = block.x + kCurrentX;
         const float maximumX = block.x + kMaximumX;
         const float hpY = block.y + kHpLineY;
@@ -336,6 +356,71 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
             area = Joined(area, Covered(*_captions[1], block.x + kCaptionX, block.y));
         }
     }
+}
+
+engine::Rect GaugeNumberDisplay::NumbersReach(int position, engine::Vec2 block) const {
+    // As many digits before the slash as the longer maximum has, since no current value is longer; the maxima and
+    // the longer word after it; from the top of the Health line's digits to the foot of the Life line's.
+    const DigitSprites& maxHp = At(_maxHpDigits, position);
+    const DigitSprites& maxLife = At(_maxLifeDigits, position);
+    const DigitSprites& longer = maxHp.size() >= maxLife.size() ? maxHp : maxLife;
+    const engine::Vec2 digit =
+        longer.empty() ? engine::Vec2(0, 0) : longer.front().GetSize() * longer.front().GetScale();
+    float right = kMaximumX + digit.x;
+    for (const std::optional<Sprite2D>& caption : _captions) {
+        if (caption) {
+            right = std::max(right, kCaptionX + caption->GetSize().x * caption->GetScale().x);
+        }
+    }
+    // The slash's stroke may reach a little lower than the digits.
+    float bottom = digit.y;
+    if (HasIndex(_lifeSeparators, position)) {
+        const Sprite2D& slash = At(_lifeSeparators, position);
+        bottom = std::max(bottom, slash.GetSize().y * slash.GetScale().y - kSlashRise);
+    }
+    const auto left = static_cast<float>(kCurrentX - kDigitPitch * (std::max<int>(std::ssize(longer), 1) - 1));
+    return {block.x + left, block.y + kHpLineY, right - left, bottom - kHpLineY};
+}
+
+engine::Vec2 GaugeNumberDisplay::ClearOfEarlierNumbers(int position, engine::Vec2 block, float otherSideX,
+                                                       const engine::Rect& figure,
+                                                       std::span<const engine::Vec2> earlier) const {
+    std::vector<engine::Rect> taken;
+    for (int other = 0; other < std::ssize(earlier); ++other) {
+        if (earlier[static_cast<std::size_t>(other)].x != kOffScreen.x) {
+            taken.push_back(NumbersReach(other, earlier[static_cast<std::size_t>(other)]));
+        }
+    }
+    const auto clear = [&](engine::Vec2 at) {
+        const engine::Rect reach = NumbersReach(position, at);
+        return std::ranges::none_of(taken, [&](const engine::Rect& other) { return Overlapping(reach, other); });
+    };
+    if (clear(block)) {
+        return block;
+    }
+    // The least moves that take the numbers past an edge of one they cover, whole pixels each, and the figure's other
+    // side; the shortest one that clears them all, stays on the screen, above the help line and out from under the
+    // command list, and off the member's own figure, wins.
+    const engine::Rect reach = NumbersReach(position, block);
+    std::vector<engine::Vec2> moves{{otherSideX - block.x, 0}};
+    for (const engine::Rect& other : taken) {
+        if (Overlapping(reach, other)) {
+            moves.push_back({std::ceil(other.MaxX() - reach.x), 0});
+            moves.push_back({std::floor(other.x - reach.MaxX()), 0});
+            moves.push_back({0, std::ceil(other.MaxY() - reach.y)});
+            moves.push_back({0, std::floor(other.y - reach.MaxY())});
+        }
+    }
+    std::ranges::stable_sort(moves, {}, [](engine::Vec2 move) { return std::abs(move.x) + std::abs(move.y); });
+    for (const engine::Vec2 move : moves) {
+        const engine::Vec2 at = block + move;
+        const engine::Rect moved = NumbersReach(position, at);
+        if (move != engine::Vec2(0, 0) && clear(at) && moved.x >= 0 && moved.MaxX() <= kScreenRight && moved.y >= 0 &&
+            at.y <= kLowestLifeLine && !UnderTheList(at) && !Overlapping(moved, figure)) {
+            return at;
+        }
+    }
+    return block;
 }
 
 engine::Rect GaugeNumberDisplay::GetDrawnArea(int position) const {

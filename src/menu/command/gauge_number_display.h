@@ -86,6 +86,15 @@ public:
     static Sprite2D MakeSeparatorSprite(const engine::TextureHandle& texture);
 
 private:
+    /// Where the numbers of a place may reach with their slashes at `block`, whatever values up to its maxima they
+    /// show.
+    engine::Rect NumbersReach(int position, engine::Vec2 block) const;
+    /// `block` for the numbers of place `position`, or where they move to when they would cover those of an earlier
+    /// place: the least way clear of them all along one line, or to `otherSideX`, the figure's other side, and off
+    /// the member's `figure`.
+    engine::Vec2 ClearOfEarlierNumbers(int position, engine::Vec2 block, float otherSideX, const engine::Rect& figure,
+                                       std::span<const engine::Vec2> earlier) const;
+
     void SetNumber(std::vector<DigitSprites>& lists, int position, int value);
     static void ReleaseLists(std::vector<DigitSprites>& lists);
 

@@ -322,6 +322,12 @@ TEST_F(BattleCommandMenuWalkTest, EveryMembersNumbersStandAboveTheHelpLine) {
             for (std::size_t k = 1; k < taken.size(); k += 2) {
                 EXPECT_LE(taken.at(k).MaxY(), static_cast<float>(MenuHelpLine::kY))
                     << "the numbers of member " << k / 2 << " at " << Describe(taken.at(k));
+                // Nor do two members' numbers cover each other.
+                for (std::size_t other = 1; other < k; other += 2) {
+                    EXPECT_FALSE(Overlap(taken.at(k), taken.at(other)))
+                        << "the numbers of member " << k / 2 << " at " << Describe(taken.at(k))
+                        << " over those of member " << other / 2 << " at " << Describe(taken.at(other));
+                }
             }
         },
         [&] { RunFrames(1); });
