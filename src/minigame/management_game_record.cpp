@@ -47,8 +47,9 @@ void CheckIdList(const CheckedArray<std::uint8_t, 64>& list, std::string_view na
     }
 }
 
+/// An event names any trade that an owned holding counts in, so any row of the kind table.
 void CheckMarketEvent(std::uint8_t kind, std::string_view which) {
-    if (kind != kEmpty && kind >= ManagementGameTables::GetKindPairs().size()) {
+    if (kind != kEmpty && kind >= ManagementGameTables::GetKinds().size()) {
         Refuse(fmt::format("the market's {} event names kind {}, which does not exist", which, kind));
     }
 }

@@ -186,7 +186,7 @@ TEST_F(Records, ALoadedRecordOutsideTheTablesOrRangesIsRefused) {
     EXPECT_NO_THROW(M::CheckRecord(Progress()));
     const std::vector<std::function<void(ProgressRecord&)>> damages{
         [](ProgressRecord& p) { p._marketPhase = 0x27; },
-        [](ProgressRecord& p) { p._marketEventA = 6; },
+        [](ProgressRecord& p) { p._marketEventA = 32; },
         [](ProgressRecord& p) { p._listedEntries[0] = 8; },
         [](ProgressRecord& p) { p._offeredEntries = {}; },  // entry 0 twice
         [](ProgressRecord& p) { p._ownedEntries[M::kFreeEntry] = true; },

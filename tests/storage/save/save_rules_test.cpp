@@ -169,6 +169,7 @@ TEST_F(SaveRules, ASaveThatBreaksARuleOfPlayIsRefusedWithItsSlotNamed) {
         // The trading game.
         {"a market phase past the last", InProgress([](ProgressRecord& p) { p._marketPhase = 7; })},
         {"a market event of no trade", InProgress([](ProgressRecord& p) { p._marketEventB = 200; })},
+        {"a market event one past the last trade", InProgress([](ProgressRecord& p) { p._marketEventA = 50; })},
         {"a trade's share above the whole", InProgress([](ProgressRecord& p) { p._kindShares[3] = 101; })},
         {"a holding on offer that does not exist", InProgress([](ProgressRecord& p) { p._offeredEntries[0] = 200; })},
         {"a trading purse past its limit", InProgress([](ProgressRecord& p) { p._funds = 1'000'000'000'000'000; })},
@@ -311,6 +312,14 @@ TEST_F(SaveRules, WhatPlayWritesAtTheEdgesOfItsRulesLoads) {
         {"a market that has not opened yet, as the first chapter's game saved it", InProgress([](ProgressRecord& p) {
              p._entryPrices.fill(0);
              p._entryValues.fill(0);
+         })},
+        {"the market's events on the last trades, drawn for the holdings that count in them",
+         InProgress([](ProgressRecord& p) {
+             p._ownedEntries[7] = true;
+             p._ownedEntries[17] = true;
+             p._marketPhase = 5;
+             p._marketEventA = 49;
+             p._marketEventB = 28;
          })},
         {"counters at their limits", InProgress([](ProgressRecord& p) {
              p._playSeconds = ProgressRecord::kPlaySecondsLimit;
