@@ -9,8 +9,10 @@
 
 #include "../../minigame/management_fixture.h"
 #include "core/game_main.h"
+#include "core/util/ranges.h"
 #include "data/progress/progress_record.h"
 #include "engine/graphics/texture.h"
+#include "engine/platform/random.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
@@ -479,6 +481,74 @@ TEST_F(TradeFlow, WithLessThanOneStepThePledgeOffersOnlyAllOfThePurse) {
     EXPECT_EQ(ManagementGameScreen81::BuildAmounts(2000, 1999), (std::vector<std::int64_t>{0}));
     EXPECT_EQ(ManagementGameScreen81::BuildAmounts(2000, 4500), (std::vector<std::int64_t>{2000, 4000, 0}));
     EXPECT_EQ(ManagementGameScreen81::BuildAmounts(10, 1000).size(), 10U);  // Ten steps leave no room for all.
+}
+
+/// The trading game's menus over the shipped tables.
+class ShippedLedger : public test::MenuScreenTest {
+protected:
+    void TearDown() override { test::ResetManagementState(); }
+
+    /// A new journey's ledger opened on a set-up, with coin enough for any bidding.
+    void OpenLedger(int setUp) {
+        BootWithAnEmptyBag();
+        test::UseShippedManagementTables();
+        ManagementGame::DropState();
+        ManagementGame::ResetNewGame(GameMain::Progress());
+        GameMain::Progress()._funds = 1'000'000'000;
+        ManagementGame::ScenarioIndex = setUp;
+    }
+};
+
+TEST_F(ShippedLedger, EachMoveThatAHoldingTeachesIsWonByABiddingThatTheLaterLedgersOffer) {
+    // Once its first goal is reached, Mistress Vell opens the paper mills' ledger or the vineyards'. The paper mills'
+    // offers the Stillwater Paper Mill (accounts: Ledger Trick) and the Guildgate Paper Mill (Guild Seal). The
+    // vineyards' offers the Pinecross Vineyard, the house's own, whose win brings its house's holdings: the vineyard
+    // (taverns: Silver Tongue, by chance) and the Ashford Ironworks (bells: Bell Call); and the Crownhill Vineyard
+    // (Crown Favour).
+    struct Case {
+        int move;
+        int setUp;
+        int holding;
+    };
+    constexpr std::array kCases{Case{1, 9, 7}, Case{11, 9, 143}, Case{6, 17, 45}, Case{8, 17, 45}, Case{15, 17, 166}};
+    constexpr int kMostTries = 40;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(fmt::format("move {} on set-up {}, holding {}", c.move, c.setUp, c.holding));
+        bool won = false;
+        for (int attempt = 1; attempt <= kMostTries && !won; ++attempt) {
+            OpenLedger(c.setUp);
+            engine::Random::Shared().Seed(attempt);
+            ASSERT_NE(Open<ManagementGameScreen82>(TradeScreenId::kHubAgain), nullptr);
+            PressKey("Down");
+            PressKey("Return");
+            auto* list = Top<ManagementGameScreen92>(TradeScreenId::kDestinations);
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(Contains(list->GetDestinations(), c.holding));
+            // Down runs down a page, and right turns to the next.
+            for (std::size_t n = 0; n < list->GetDestinations().size() && list->GetSelectedEntry() != c.holding; ++n) {
+                const int before = list->GetSelectedEntry();
+                PressKey("Down");
+                if (list->GetSelectedEntry() == before) {
+                    PressKey("Right");
+                }
+            }
+            ASSERT_EQ(list->GetSelectedEntry(), c.holding);
+            PressKey("Return");
+            ASSERT_NE(Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove), nullptr);
+            PressKey("Left");
+            PressKey("Return");
+            ASSERT_EQ(ManagementGame::GetMatchEntry(), c.holding);
+            // The trader outbids the rival at once: the match's set-up puts the developer's switches back.
+            const auto over = [] {
+                ManagementGame::Switches().win = true;
+                return GameMain::Match().GetState() == MatchState::ResultScreen;
+            };
+            ASSERT_TRUE(RunUntil(over, 20'000));
+            EXPECT_TRUE(GameMain::Progress()._ownedEntries[static_cast<std::size_t>(c.holding)]);
+            won = GameMain::Progress()._moveFlags[static_cast<std::size_t>(c.move)];
+        }
+        EXPECT_TRUE(won);
+    }
 }
 
 }  // namespace
