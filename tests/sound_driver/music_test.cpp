@@ -672,6 +672,36 @@ TEST_F(MusicTest, ANextMusicStartedWhileTheMoveToItWaitsIsLetGo) {
     }
 }
 
+// A next music named with a section its record lacks cannot start. The move to it, put off while "bold" is swapped
+// in, fails once "bold" is in; the music lets it go and plays on into the section that follows "bold".
+TEST_F(MusicTest, ANextMusicThatCannotStartIsLetGoAndTheMusicGoesOnWithItsOwnSections) {
+    MusicBankContents contents = ThreeSections();
+    contents.musics[0].sections[1].header.nextSection = 2;
+    contents.musics[0].sections[2].header.forcedNextSection = -1;
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(contents);
+    const ZohtHandle bank = CreateBank(bytes);
+    ZohtHandle music = 0;
+    ZohtHandle next = 0;
+    zohtBankCreateSound(bank, &music, 0, 0);
+    zohtBankCreateSound(bank, &next, 0, 0);
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(70);
+    zohtMusicSetNextSection(music, 1);
+    const int swapped = static_cast<int>(Music::TRANSITION_STATE::Swapped);
+    for (int block = 0; block < 100 && zohtMusicGetTransitionState(music) != swapped; ++block) {
+        Run(1);
+    }
+    ASSERT_EQ(zohtMusicGetTransitionState(music), swapped);
+    constexpr int kNoSuchSection = 7;
+    ASSERT_EQ(MusicOf(music).SetNextMusic(next, kNoSuchSection, 0), ZOHT_OK);
+    Run(kBar / ZOHT_BLOCK_FRAMES / 2);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
+    Run(kBar / ZOHT_BLOCK_FRAMES);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 2);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_PLAYING);
+    EXPECT_NE(zohtSoundGetState(next), ZOHT_SOUND_PLAYING);
+}
+
 /// Counts what a music tells.
 struct Notices : Driver::MusicCallback {
     void OnPlay(void*) override { ++plays; }

@@ -807,6 +807,9 @@ ZohtStatus Music::CoreSetNextMusic(Music& next) {
         return status;
     }
     if (next.CorePlay(static_cast<float>(point.delay) / _sampleRate) != ZOHT_OK) {
+        // One that cannot start (named with a section its record lacks, say) would fail again at every try, and
+        // holding it would keep this music from its own sections for good. Like one that fails to load, it is let go.
+        ForgetNextMusic();
         return ZOHT_REFUSED;
     }
     // As for a section, the next music's waiting voices make up for the mix that ran on since the position was read.
