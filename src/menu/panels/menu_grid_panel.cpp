@@ -7,10 +7,13 @@
 
 #include "core/game_main.h"
 #include "core/option_data.h"
+#include "engine/graphics/material.h"
 #include "input/controller_mapping.h"
+#include "menu/command/menu_help_line.h"
 #include "text/sources/picture_paths.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
+#include "text/windows/window_layout.h"
 
 namespace ember {
 namespace {
@@ -20,6 +23,14 @@ constexpr float kIconScale = 0.18f;
 constexpr float kGap = 10.0f;
 constexpr int kLabelFlags = 8;
 constexpr engine::Rect kLabelRect{0, 0, 21, 13};
+/// Over a battle's field the page hint stands on its own dark plate beside the help line, as high as the line and
+/// clear of the screen's edge: the keys above, their words below in light letters as large as the line can hold.
+constexpr engine::Rect kBattleLabelRect{0, 0, 21, 18};
+constexpr int kBattlePlateLeft = 810;
+constexpr int kBattlePlateWidth = 142;
+constexpr float kBattleKeysRise = 10;
+constexpr float kBattleWordsDrop = 14;
+constexpr int kPlateInset = 8;
 
 /// A hint: the actions whose keys it shows, and what it says.
 struct CellDefinition {
@@ -107,14 +118,17 @@ engine::Vec2 SlotPosition(int slot, float width) {
     }
 }
 
-/// The battle's page hint: right-aligned near the screen's edge, level with the help line's middle.
+/// The battle's page hint, on its plate: the plate's left edge, level with the help line's middle.
 constexpr int kBattleHintSlot = 6;
-constexpr float kBattleHintRight = 470;
-constexpr float kBattleHintY = -221;
+
+WindowRect BattlePlate() {
+    return {kBattlePlateLeft, MenuHelpLine::kY, kBattlePlateWidth, MenuHelpLine::kHeight};
+}
 
 engine::Vec2 PlaceOf(int slot, float width, bool battle) {
     if (battle && slot == kBattleHintSlot) {
-        return {kBattleHintRight - width, kBattleHintY};
+        const WindowRect plate = BattlePlate();
+        return {static_cast<float>(plate.x) - 480.0f, 270.0f - static_cast<float>(plate.y) - plate.height * 0.5f};
     }
     return SlotPosition(slot, width);
 }
@@ -175,50 +189,97 @@ float MenuGridPanel::GetCellWidth(int slot) const {
     return IsSlot(slot) ? _cells[static_cast<std::size_t>(slot)].width : 0.0f;
 }
 
-MenuGridPanel::Cell MenuGridPanel::CreateCell(int index) const {
+MenuGridPanel::Cell MenuGridPanel::CreateCell(int index, bool onPlate) const {
     const CellDefinition& definition = Definitions().at(static_cast<std::size_t>(index));
     Cell cell{std::make_shared<UiGroup>(fmt::format("GuideCell{}", index)), 0.0f};
+    std::vector<std::shared_ptr<UiSprite>> icons;
     for (const int action : definition.actions) {
         auto icon = std::make_shared<UiSprite>(MenuPicturePath(IconName(action)), "GuideIcon");
         icon->SetScale(kIconScale, kIconScale);
-        if (cell.group->GetCount() > 0) {
+        if (!icons.empty()) {
             cell.width += kGap;
         }
         const float width = icon->GetWidth();
         icon->SetPosition(cell.width + width / 2, 0);
         cell.width += width;
+        icons.push_back(std::move(icon));
+    }
+    auto label = std::make_shared<UiLabel>("GuideLabel", "", onPlate ? kBattleLabelRect : kLabelRect);
+    label->SetMessage(MessageCategory::System, definition.message);
+    label->SetDrawFlags(kLabelFlags);
+    if (onPlate) {
+        // The keys centred in the plate's upper half, the words centred below them.
+        const float plateWidth = static_cast<float>(BattlePlate().width);
+        const float keysLeft = (plateWidth - cell.width) / 2;
+        for (std::shared_ptr<UiSprite>& icon : icons) {
+            icon->SetPosition(keysLeft + icon->GetLocalPosition().x, kBattleKeysRise);
+            cell.group->AddChild(std::move(icon));
+        }
+        const float wordsLeft = (plateWidth - label->MeasureWidth()) / 2;
+        label->SetPosition(wordsLeft + label->GetWidth() / 2, -kBattleWordsDrop);
+        cell.width = plateWidth;
+        cell.group->AddChild(std::move(label));
+        ColourLabels(*cell.group, true);
+        return cell;
+    }
+    for (std::shared_ptr<UiSprite>& icon : icons) {
         cell.group->AddChild(std::move(icon));
     }
-    auto label = std::make_shared<UiLabel>("GuideLabel", "", kLabelRect);
-    label->SetMessage(MessageCategory::System, definition.message);
     if (cell.group->GetCount() > 0) {
         cell.width += kGap;
     }
     label->SetPosition(cell.width + label->GetWidth() / 2, 0);
-    label->SetDrawFlags(kLabelFlags);
     cell.width += label->MeasureWidth();
     cell.group->AddChild(std::move(label));
-    ColourLabels(*cell.group);
+    ColourLabels(*cell.group, _lightText);
     return cell;
 }
 
-void MenuGridPanel::ColourLabels(const UiGroup& cell) const {
+void MenuGridPanel::ColourLabels(const UiGroup& cell, bool light) {
     for (const auto& child : cell.GetChildren()) {
         if (const auto label = std::dynamic_pointer_cast<UiLabel>(child)) {
             // The outline is always white: light words go without it.
-            label->SetColorByIndex(_lightText ? LabelColor::White : LabelColor::Black);
-            label->SetDrawFlags(_lightText ? 0 : kLabelFlags);
+            label->SetColorByIndex(light ? LabelColor::White : LabelColor::Black);
+            label->SetDrawFlags(light ? 0 : kLabelFlags);
         }
     }
+}
+
+bool MenuGridPanel::IsOnPlate(int slot) const {
+    return _battlePlaces && slot == kBattleHintSlot;
 }
 
 void MenuGridPanel::SetLightText(bool light) {
     _lightText = light;
-    for (const Cell& cell : _cells) {
-        if (cell.group) {
-            ColourLabels(*cell.group);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (const Cell& cell = _cells[static_cast<std::size_t>(slot)]; cell.group) {
+            ColourLabels(*cell.group, light || IsOnPlate(slot));
         }
     }
+}
+
+WindowRect MenuGridPanel::GetBattlePlate() const {
+    const auto& parts = _cells[kBattleHintSlot].group ? _cells[kBattleHintSlot].group->GetChildren()
+                                                      : std::vector<std::shared_ptr<UiWidget>>{};
+    if (!_battlePlaces || parts.empty() || !parts.back()->IsVisible()) {
+        return {};
+    }
+    return BattlePlate();
+}
+
+void MenuGridPanel::Draw() {
+    if (const WindowRect plate = GetBattlePlate(); plate.width > 0) {
+        if (!_plate.IsVisible()) {
+            _plate.SetStyle(FrameStyle::Dusk);
+        }
+        _plate.SetRect(plate);
+        _plate.Draw();
+        // The plate's dark inside goes under the keys' pictures, which a window's own fill would dim.
+        DrawWindowFill({plate.x + kPlateInset, plate.y + kPlateInset, plate.width - 2 * kPlateInset,
+                        plate.height - 2 * kPlateInset},
+                       engine::kDefaultRenderQueue - 1);
+    }
+    UiGroup::Draw();
 }
 
 void MenuGridPanel::SetCell(int slot, int index) {
@@ -234,7 +295,7 @@ void MenuGridPanel::SetCell(int slot, int index) {
     }
     Cell cell;
     if (index != kEmptyCell) {
-        cell = CreateCell(index);
+        cell = CreateCell(index, IsOnPlate(slot));
     }
     if (_cells[at].group) {
         RemoveChild(_cells[at].group);
@@ -278,12 +339,19 @@ void MenuGridPanel::ClearAll() {
 }
 
 void MenuGridPanel::SetBattlePlaces(bool on) {
-    _battlePlaces = on;
-    const Cell& cell = _cells[kBattleHintSlot];
-    if (cell.group) {
-        const engine::Vec2 place = PlaceOf(kBattleHintSlot, cell.width, on);
-        cell.group->SetLocalPosition(place.x, place.y, 0);
+    if (std::exchange(_battlePlaces, on) == on) {
+        return;
     }
+    // The page hint is built again for its place, hidden if it was.
+    const int index = _cellIndex[kBattleHintSlot];
+    if (index == kEmptyCell) {
+        return;
+    }
+    const auto& parts = _cells[kBattleHintSlot].group->GetChildren();
+    const bool visible = parts.empty() || parts.back()->IsVisible();
+    SetCell(kBattleHintSlot, kEmptyCell);
+    SetCell(kBattleHintSlot, index);
+    InvokeCell(kBattleHintSlot, visible);
 }
 
 }  // namespace ember

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text/widgets/ui_group.h"
+#include "text/windows/window_frame.h"
 
 namespace ember {
 
@@ -33,9 +34,14 @@ public:
     void InvokeCellMapped(int slot, bool visible);
     /// Empties every slot; a battle's place for the page hint ends with it.
     void ClearAll();
-    /// Over a battle the page hint's slot stands at the foot of the screen beside the help line, where neither a
-    /// member standing low in the party's column nor its numbers reach; clearing the panel puts it back.
+    /// Over a battle the page hint's slot stands on a dark plate at the foot of the screen beside the help line,
+    /// where neither a member standing low in the party's column nor its numbers reach; clearing the panel puts it
+    /// back.
     void SetBattlePlaces(bool on);
+    /// The plate under the battle's page hint, in screen pixels from the top left; empty while it is not shown.
+    WindowRect GetBattlePlate() const;
+    /// The plate, then the hints.
+    void Draw() override;
     /// Light words for the hints over a dark screen, such as the bidding's room; dark ink over the parchment.
     void SetLightText(bool light);
     static int MapCommandToCell(int command);
@@ -52,14 +58,16 @@ private:
         float width = 0.0f;
     };
 
-    Cell CreateCell(int index) const;
-    void ColourLabels(const UiGroup& cell) const;
+    Cell CreateCell(int index, bool onPlate) const;
+    static void ColourLabels(const UiGroup& cell, bool light);
+    bool IsOnPlate(int slot) const;
 
     std::array<Cell, kSlotCount> _cells;
     std::array<int, kSlotCount> _cellIndex;
     int _pictures;  ///< The options' first flag, as the hints shown were built with.
     bool _lightText = false;
     bool _battlePlaces = false;
+    WindowFrame _plate;
 };
 
 }  // namespace ember

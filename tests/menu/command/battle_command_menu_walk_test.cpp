@@ -30,12 +30,15 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_grid_panel.h"
+#include "render/screen_manager.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
 #include "storage/file_util.h"
 #include "storage/named_tables.h"
 #include "support/command_drill_test.h"
 #include "text/panels/menu_page_buttons.h"
+#include "text/widgets/ui_label.h"
+#include "text/widgets/ui_sprite.h"
 
 namespace ember::test {
 namespace {
@@ -357,10 +360,72 @@ TEST_F(BattleCommandMenuWalkTest, TheKeyGuidesPageHintStandsClearOfEveryMembersF
     RunFrames(5);
     const engine::Rect hint = GuideHintArea(MenuHelper::kPageHintCell);
     ASSERT_GT(hint.width * hint.height, 0) << "the page hint shows";
+    const WindowRect plate = MenuManager::GetInstance().GetGuidePanel().GetBattlePlate();
+    const engine::Rect plateArea{static_cast<float>(plate.x), static_cast<float>(plate.y),
+                                 static_cast<float>(plate.width), static_cast<float>(plate.height)};
+    ASSERT_GT(plateArea.width * plateArea.height, 0) << "the page hint stands on its plate";
     const int formations = StandInEveryFormation(
-        [&](const std::vector<engine::Rect>& taken) { ExpectClearOfTheMembers("the page hint", hint, taken); },
+        [&](const std::vector<engine::Rect>& taken) {
+            ExpectClearOfTheMembers("the page hint", hint, taken);
+            ExpectClearOfTheMembers("the page hint's plate", plateArea, taken);
+        },
         [&] { RunFrames(1); });
     EXPECT_EQ(formations, 23);
+}
+
+TEST_F(BattleCommandMenuWalkTest, TheKeyGuidesPageHintReadsOnItsOwnPlateBesideTheHelpLineInEitherLanguage) {
+    GameMain::Options().SetFlag(OptionData::kKeyGuide);
+    WaitForPage(Page::PartyCommand);
+    const int language = GameMain::Language();
+    for (const int shown : {LanguageSetting::kJapanese, LanguageSetting::kEnglish}) {
+        SCOPED_TRACE(shown == LanguageSetting::kEnglish ? "English" : "Japanese");
+        GameMain::SetLanguage(shown);
+        Menu().Teardown();
+        Menu().Setup();
+        Menu().BeginRound();
+        WaitForPage(Page::PartyCommand);
+        RunFrames(5);
+        const MenuGridPanel& guide = MenuManager::GetInstance().GetGuidePanel();
+        const WindowRect plate = guide.GetBattlePlate();
+        ASSERT_GT(plate.width * plate.height, 0) << "the page hint stands on its plate";
+        EXPECT_GE(plate.x, MenuHelpLine::kX + MenuHelpLine::kWidth) << "beside the help line, not over it";
+        EXPECT_LE(plate.x + plate.width, 960);
+        EXPECT_EQ(plate.y, MenuHelpLine::kY) << "level with the help line";
+        EXPECT_EQ(plate.height, MenuHelpLine::kHeight);
+        // Inside the plate's border, where its dark inside lies.
+        constexpr float kBorder = 6;
+        const auto inside = [&](const engine::Rect& area) {
+            return area.x >= static_cast<float>(plate.x) + kBorder &&
+                   area.MaxX() <= static_cast<float>(plate.x + plate.width) - kBorder &&
+                   area.y >= static_cast<float>(plate.y) + kBorder &&
+                   area.MaxY() <= static_cast<float>(plate.y + plate.height) - kBorder;
+        };
+        const std::shared_ptr<UiGroup> cell = guide.GetCell(MenuHelper::kPageHintCell);
+        ASSERT_NE(cell, nullptr);
+        const auto words = std::dynamic_pointer_cast<UiLabel>(cell->GetChildren().back());
+        ASSERT_NE(words, nullptr);
+        ASSERT_FALSE(words->GetText().empty());
+        const float height = words->GetTextScale() * static_cast<float>(ScreenManager::GetFontSize());
+        EXPECT_GE(height, 18.0F) << "the words are drawn large enough to read";
+        const engine::Rect box = words->GetRect();
+        const engine::Rect drawn{480.0F + box.x, 270.0F - box.MaxY(), words->MeasureWidth(), height};
+        EXPECT_TRUE(inside(drawn)) << "the words at " << Describe(drawn);
+        EXPECT_GT(words->GetColor().r, 0.9F) << "light words on the dark plate";
+        int keys = 0;
+        for (const auto& part : cell->GetChildren()) {
+            if (const auto key = std::dynamic_pointer_cast<UiSprite>(part)) {
+                const engine::Vec3 at = key->GetPosition();
+                const engine::Rect area{480.0F + at.x - key->GetWidth() / 2, 270.0F - at.y - key->GetHeight() / 2,
+                                        key->GetWidth(), key->GetHeight()};
+                EXPECT_TRUE(inside(area)) << "a key at " << Describe(area);
+                EXPECT_LE(area.MaxY(), drawn.y) << "the keys above the words";
+                ++keys;
+            }
+        }
+        EXPECT_EQ(keys, 2) << "both page keys";
+    }
+    GameMain::SetLanguage(language);
+    EXPECT_EQ(TakeErrorCount(), 0);
 }
 
 /// Where a picture's visible pixels lie within it, outline included.
