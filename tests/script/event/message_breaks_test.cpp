@@ -1,9 +1,14 @@
 // Every line that the shipped scripts show in a message window, laid out in both languages as the game lays it out:
 // where the window's width breaks a line, the break falls where a reader expects one.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,7 @@
 
 #include "core/game_main.h"
 #include "core/util/utf8.h"
+#include "script/event/event_keywords.h"
 #include "script/event/event_script_engine.h"
 #include "support/game_test.h"
 #include "text/windows/message_window.h"
@@ -73,6 +79,44 @@ bool CutsAJapaneseWord(char32_t before, char32_t after) {
     return kanjiThenKana || kanaThenKana || insideKatakana || insideKanji;
 }
 
+/// The lines over which the window shows one row of a script: the first opens with what already stood on the window's
+/// row before it, a name or a value that a command put there.
+struct ShownRow {
+    int row = 0;
+    std::vector<std::string> lines;
+};
+
+/// The commands that place, clear or fill a message window; the walk through the scripts runs them as the game does.
+constexpr std::array<std::string_view, 23> kWindowCommands{
+    "ClearWindows",         "ClearWindow",        "Speaker",
+    "SwapWindow",           "ClearActiveWindow",  "NextWindowLine",
+    "WindowOptions",        "WindowPlacement1",   "WindowPlacement2",
+    "WindowPlacement3",     "HoldWindow",         "SkipLineIfMessages",
+    "VariableMessage",      "ValueMessage",       "NumberMessage",
+    "NameMessage",          "NameMessage2",       "VariableNameMessage",
+    "CharacterNameMessage", "ScaledValueMessage", "ScaledValueMessage4",
+    "ScaledValueMessage8",  "WorkValueMessage"};
+
+/// A choice ends its list: the lines after it stand at the window's left again.
+constexpr std::array<std::string_view, 4> kChoiceCommands{"WaitChoiceJump", "WaitChoiceCall", "ChoiceJump",
+                                                          "ChoiceCall"};
+
+std::string Keyword(std::string_view command) {
+    return std::string(command.substr(0, command.find_first_of(" ;")));
+}
+
+std::string Lowered(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+/// Without its spaces: a break in English drops the space that it falls on, and nothing else.
+std::string Unspaced(std::string_view text) {
+    std::string kept;
+    std::ranges::copy_if(text, std::back_inserter(kept), [](char c) { return c != ' '; });
+    return kept;
+}
+
 class ShippedMessageBreaks : public test::GameTest {
 protected:
     void SetUp() override {
@@ -83,7 +127,7 @@ protected:
 
     static EventScriptEngine& Engine() { return GameMain::Events(); }
 
-    /// The lines into which the game breaks one text at the width of the engine's windows.
+    /// The lines into which the game breaks one text at the width of the engine's windows, in an empty window.
     static std::vector<std::string> LayOut(std::string_view text) {
         MessageWindow& window = Engine().Window(0);
         window.Clear();
@@ -99,21 +143,123 @@ protected:
         return lines;
     }
 
-    /// The rows of the script table that a message window shows; a section whose label row is a comment holds the
-    /// rows of a title card or a roll, which are drawn without a window.
-    static std::vector<int> WindowTextRows() {
-        std::vector<int> rows;
-        bool drawnWithoutWindow = false;
-        for (int row = 0; row < Engine().RowCount(); ++row) {
-            if (!Engine().Cell(row, 0).empty()) {
-                drawnWithoutWindow = Engine().Cell(row, 1).starts_with(';');
+    /// Runs one row through the engine, as a frame of the game would, until the row is done: a text is typed out
+    /// in full before the script goes on.
+    static void RunRow(const std::string& command, const std::string& text) {
+        EventScriptEngine& engine = Engine();
+        for (int pass = 0; pass < 4; ++pass) {
+            engine._lineDone = 1;
+            engine.ExecuteLine(command, text);
+            if (engine._lineDone != 0) {
+                return;
             }
-            const bool text = Engine().Cell(row, 1).empty() && !Engine().Cell(row, kEnglishColumn).empty();
-            if (text && !drawnWithoutWindow) {
-                rows.push_back(row);
+            engine.RevealAllWindowText();
+        }
+        ADD_FAILURE() << "the row never finishes: " << command << " " << text;
+    }
+
+    /// The sections whose rows a title card reads, drawn without a window.
+    static std::set<std::string> CardSections() {
+        std::set<std::string> names;
+        for (int row = 0; row < Engine().RowCount(); ++row) {
+            const std::string& command = Engine().Cell(row, 1);
+            if (Keyword(command) == "CallIfScript") {
+                const std::string rest = command.substr(std::min(command.size(), command.find(' ') + 1));
+                names.insert(Lowered(Keyword(rest)));
             }
         }
-        return rows;
+        return names;
+    }
+
+    /// Every row of the script table that a message window shows, laid out by the engine itself: section by section,
+    /// in row order, the window commands run as the game runs them, so that each text is broken on the width, the
+    /// indent and after the text already on its row that the running window gives it. Conditions and jumps are not
+    /// followed; a section starts with both windows closed.
+    static std::vector<ShownRow> LayOutScripts(int column) {
+        EventScriptEngine& engine = Engine();
+        const std::set<std::string> cards = CardSections();
+        std::vector<ShownRow> shown;
+        bool card = false;
+        for (int row = 0; row < engine.RowCount(); ++row) {
+            const std::string& label = engine.Cell(row, 0);
+            if (!label.empty()) {
+                engine.ResetMessageWindows();
+                engine._inputState = EventScriptEngine::InputState::None;
+                card = cards.contains(Lowered(label));
+            }
+            const std::string& command = engine.Cell(row, 1);
+            const std::string& text = engine.Cell(row, column);
+            const std::string keyword = Keyword(command);
+            if (card) {
+                continue;
+            }
+            if (std::ranges::find(kWindowCommands, keyword) != kWindowCommands.end()) {
+                RunRow(command, {});
+                continue;
+            }
+            if (std::ranges::find(kChoiceCommands, keyword) != kChoiceCommands.end()) {
+                engine.Window(engine._activeWindow).lineIndent = 0;
+                continue;
+            }
+            if (!command.empty() || text.empty() || text.front() == EventSyntax::kComment ||
+                text.front() == EventSyntax::kTextCommand) {
+                continue;
+            }
+            MessageWindow& window = engine.Window(engine._activeWindow);
+            const std::string whole = (window.IsIdle() ? std::string() : window.lines[window.lineIndex].text) + text;
+            RunRow({}, text);
+            shown.push_back({row, RowLines(window, whole)});
+        }
+        engine.ResetMessageWindows();
+        return shown;
+    }
+
+    /// The window's lines, back from the one being written, that hold `whole`.
+    static std::vector<std::string> RowLines(const MessageWindow& window, std::string_view whole) {
+        std::vector<std::string> lines;
+        std::size_t held = 0;
+        const std::size_t wanted = Unspaced(whole).size();
+        for (int index = window.lineIndex; index >= 0 && held < wanted; --index) {
+            const std::string& line = window.lines[static_cast<std::size_t>(index)].text;
+            lines.insert(lines.begin(), line);
+            held += Unspaced(line).size();
+        }
+        return lines;
+    }
+
+    /// Where a laid-out English row leaves a word alone on its last line.
+    static std::vector<std::string> EnglishFaults(const std::vector<ShownRow>& rows) {
+        std::vector<std::string> faults;
+        for (const ShownRow& shown : rows) {
+            if (shown.lines.size() > 1 && shown.lines.back().find(' ') == std::string::npos) {
+                faults.push_back(fmt::format("row {} leaves one word alone: {}", shown.row, Shown(shown.lines)));
+            }
+        }
+        return faults;
+    }
+
+    /// Where a laid-out Japanese row is broken inside a word, or leaves a scrap alone on its last line.
+    static std::vector<std::string> JapaneseFaults(const std::vector<ShownRow>& rows) {
+        std::vector<std::string> faults;
+        for (const ShownRow& shown : rows) {
+            const std::vector<std::string>& lines = shown.lines;
+            for (std::size_t k = 1; k < lines.size(); ++k) {
+                const std::string& before = lines[k - 1];
+                if (before.empty() || lines[k].empty()) {
+                    continue;
+                }
+                const char32_t last = Utf8::CharAt(before, Utf8::Length(before) - 1);
+                const char32_t first = Utf8::CharAt(lines[k], 0);
+                if (CutsAJapaneseWord(last, first)) {
+                    faults.push_back(fmt::format("row {} breaks inside a word: {}", shown.row, Shown(lines)));
+                }
+            }
+            if (lines.size() > 1 && Utf8::Length(lines.back()) <= kFewestOnALastLine) {
+                faults.push_back(
+                    fmt::format("row {} leaves a scrap alone on its last line: {}", shown.row, Shown(lines)));
+            }
+        }
+        return faults;
     }
 
     static std::string Shown(const std::vector<std::string>& lines) {
@@ -123,23 +269,13 @@ protected:
 
 TEST_F(ShippedMessageBreaks, AnEnglishLineThatTheWindowBreaksLeavesNoWordAloneOnItsLastLine) {
     GameMain::SetLanguage(kEnglish);
-    const std::vector<int> rows = WindowTextRows();
+    const std::vector<ShownRow> rows = LayOutScripts(kEnglishColumn);
     ASSERT_GT(rows.size(), 100U) << "the shipped scripts' lines are found";
-    int broken = 0;
-    for (const int row : rows) {
-        const std::vector<std::string> lines = LayOut(Engine().Cell(row, kEnglishColumn));
-        if (lines.size() < 2) {
-            continue;
-        }
-        ++broken;
-        EXPECT_NE(lines.back().find(' '), std::string::npos)
-            << "row " << row << " leaves one word alone: " << Shown(lines);
-    }
-    EXPECT_GT(broken, 0) << "some lines are long enough that the window breaks them";
+    EXPECT_GT(std::ranges::count_if(rows, [](const ShownRow& shown) { return shown.lines.size() > 1; }), 0)
+        << "some lines are long enough that the window breaks them";
+    EXPECT_THAT(EnglishFaults(rows), testing::IsEmpty());
 }
 
-/// A sentence that a script carries on to a new line by hand, with no stop or comma before the break, is broken so
-/// only where it would not fit on one line of the window.
 TEST_F(ShippedMessageBreaks, AnEnglishSentenceIsBrokenByHandOnlyWhereTheWindowHasNoRoomForIt) {
     GameMain::SetLanguage(kEnglish);
     constexpr std::string_view kPauses = ".,;:!?)\"'";
@@ -167,22 +303,47 @@ TEST_F(ShippedMessageBreaks, AnEnglishSentenceIsBrokenByHandOnlyWhereTheWindowHa
 
 TEST_F(ShippedMessageBreaks, AJapaneseLineThatTheWindowBreaksIsBrokenBetweenWordsAndLeavesNoScrapAlone) {
     GameMain::SetLanguage(kJapanese);
-    int broken = 0;
-    for (const int row : WindowTextRows()) {
-        const std::vector<std::string> lines = LayOut(Engine().Cell(row, kJapaneseColumn));
-        for (std::size_t k = 1; k < lines.size(); ++k) {
-            ++broken;
-            const std::string& before = lines[k - 1];
-            const char32_t last = Utf8::CharAt(before, Utf8::Length(before) - 1);
-            const char32_t first = Utf8::CharAt(lines[k], 0);
-            EXPECT_FALSE(CutsAJapaneseWord(last, first)) << "row " << row << " breaks inside a word: " << Shown(lines);
-        }
-        if (lines.size() > 1) {
-            EXPECT_GT(Utf8::Length(lines.back()), kFewestOnALastLine)
-                << "row " << row << " leaves a scrap alone on its last line: " << Shown(lines);
-        }
-    }
-    EXPECT_GT(broken, 0) << "some lines are long enough that the window breaks them";
+    const std::vector<ShownRow> rows = LayOutScripts(kJapaneseColumn);
+    ASSERT_GT(rows.size(), 100U) << "the shipped scripts' lines are found";
+    EXPECT_GT(std::ranges::count_if(rows, [](const ShownRow& shown) { return shown.lines.size() > 1; }), 0)
+        << "some lines are long enough that the window breaks them";
+    EXPECT_THAT(JapaneseFaults(rows), testing::IsEmpty());
+}
+
+/// The walk lays a row out where the running window puts it: in a section whose label carries a note, on the row
+/// after the one before it, in the window that the section's commands opened, and after a name on the same row.
+TEST_F(ShippedMessageBreaks, AScriptsRowsAreLaidOutAsTheRunningWindowLaysThemOut) {
+    const std::vector<std::string_view> script{
+        "header|",
+        "first_steps|;the first steps",
+        "|SwapWindow",
+        "|WindowOptions centre,down",
+        "||矢印キーかドラッグで歩きます。|Walk with the arrow keys or a drag.",
+        "|SkipLineIfMessages",
+        "||走るときは、キャンセルを押しながら歩きます。|To run, hold Cancel as you walk.",
+        "|show",
+        "|ClearWindow",
+        "joined|SwapWindow",
+        "|VariableMessage $01",
+        "||が仲間に加わった。| joins the party, and walks along with the others from here on.",
+        "|show",
+        "|ClearWindow",
+        "|end",
+    };
+    Engine().ParseScriptTable(script);
+    GameMain::SetLanguage(kJapanese);
+    const std::vector<ShownRow> japanese = LayOutScripts(kJapaneseColumn);
+    ASSERT_EQ(japanese.size(), 3U);
+    EXPECT_EQ(japanese[1].lines, (std::vector<std::string>{"走るときは、キャンセルを押しな", "がら歩きます。"}));
+    EXPECT_THAT(JapaneseFaults(japanese), testing::ElementsAre(testing::HasSubstr("row 6 breaks inside a word")));
+
+    GameMain::SetLanguage(kEnglish);
+    const std::vector<ShownRow> english = LayOutScripts(kEnglishColumn);
+    ASSERT_EQ(english.size(), 3U);
+    ASSERT_FALSE(english[2].lines.empty());
+    EXPECT_TRUE(english[2].lines.front().starts_with("Corin joins the party,")) << Shown(english[2].lines);
+    EXPECT_EQ(Unspaced(fmt::format("{}", fmt::join(english[2].lines, ""))),
+              Unspaced("Corin joins the party, and walks along with the others from here on."));
 }
 
 TEST(JapaneseBreaks, ABreakIsJudgedByTheCharactersOnEitherSideOfIt) {
