@@ -128,6 +128,7 @@ bool GamePreset::DrawStage() {
     }
     const bool listShown = _stage->Update() == 1;
     if (_gauges) {
+        _gauges->TakeShownNumbers(_stage->Stage());
         _gauges->Draw(*_stage);
     }
     return listShown;

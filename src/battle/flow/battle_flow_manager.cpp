@@ -70,4 +70,17 @@ BattleUnit& BattleFlowManager::UnitAt(int slot) const {
     return _allUnits->GetMember(slot);
 }
 
+void BattleFlowManager::NoteMemberNumbers() const {
+    PartyNumbers numbers;
+    for (int position = 0; position < kNumberedPlaces; ++position) {
+        const BattleUnit& unit = UnitAt(position);
+        numbers.at(position) = {unit.GetHp(), unit.GetMaxHp(), unit.GetLife(), unit.GetMaxLife()};
+    }
+    for (const std::shared_ptr<SceneRequest>& scene : GameState::SceneParticipants) {
+        if (scene && !scene->_memberNumbers) {
+            scene->_memberNumbers = numbers;
+        }
+    }
+}
+
 }  // namespace ember

@@ -228,6 +228,8 @@ private:
     void ShortEnding();
     void ResolveRecoveries();
     void CheckEnd();
+    /// Gives the scenes queued since the last call the members' numbers as they stand now.
+    void NoteMemberNumbers() const;
 
     void InsertAction(BattleUnit& actor, const BattleCommand& command, std::shared_ptr<BattleSkill> skill,
                       int orderBase);

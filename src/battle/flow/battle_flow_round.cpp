@@ -82,6 +82,7 @@ void BattleFlowManager::RunRound() {
     } else {
         ShortEnding();
     }
+    NoteMemberNumbers();
 }
 
 void BattleFlowManager::ResetRound() {
@@ -153,6 +154,7 @@ bool BattleFlowManager::RunActionPass() {
     _actionFlag = false;
     _resolver->SetCommand(_currentAction);
     _resolver->Resolve();
+    NoteMemberNumbers();
     for (const int slot : _resolver->GetResult()->_targetSlots) {
         if (slot >= 0 && slot < slots::kCount) {
             UnitAt(slot)._subState->_markBits = 0;
@@ -179,6 +181,7 @@ bool BattleFlowManager::RunActionPass() {
     _allies->RecheckAllAlliesCanAct();
     ReportGroupAction(false);
     ReportGroupAction(true);
+    NoteMemberNumbers();
     return true;
 }
 
@@ -228,6 +231,7 @@ void BattleFlowManager::EndRound() {
             _roundRecords[0]->AddTarget(*UnitAt(slot)._snapshotPoison);
         }
         GameState::SceneParticipants.push_back(_roundRecords[0]);
+        NoteMemberNumbers();
         ResolveRecoveries();
     }
     CheckOutcome();
@@ -279,6 +283,7 @@ void BattleFlowManager::ResolveRecoveries() {
         unit._actionsLeft = 1;
         _resolver->SetCommand(QueuedAction::From(command, std::move(skill)));
         _resolver->Resolve();
+        NoteMemberNumbers();
         if (!_pendingRecoveries.empty() && _pendingRecoveries.front() == slot) {
             _pendingRecoveries.erase(_pendingRecoveries.begin());
         }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/battle/battle_action_record.h"
+#include "data/battle/battle_slots.h"
 
 namespace ember {
 
@@ -81,6 +84,20 @@ enum class SceneVariant {
     Partner = 2,
 };
 
+/// A member's Health and Life, each beside its maximum, as the battle shows them next to its figure.
+struct MemberNumbers {
+    int hp = 0;
+    int maxHp = 0;
+    int life = 0;
+    int maxLife = 0;
+
+    bool operator==(const MemberNumbers&) const = default;
+};
+
+/// The party's places that show their numbers: the front line and the member in reserve.
+inline constexpr int kNumberedPlaces = slots::kReserve + 1;
+using PartyNumbers = std::array<MemberNumbers, kNumberedPlaces>;
+
 /// One scene for the stage to play: who acted on whom, with which script, and what came of it for each target.
 ///
 /// The `_target...` lists run parallel to `_targetSlots` when filled by `AddTarget`, and the `_actor...` lists to
@@ -140,6 +157,10 @@ struct SceneRequest {
     int _actorValue = 0;
     std::vector<int> _actorHpBands;
     SceneVariant _variant = SceneVariant::Plain;
+    /// The members' numbers once the scene's action was done. The whole round is settled before its scenes play, so
+    /// the stage hands a member these as the scene shows what befell it; none for a scene that the round did not
+    /// make.
+    std::optional<PartyNumbers> _memberNumbers;
 
     std::shared_ptr<SceneRequest> Clone() const { return std::make_shared<SceneRequest>(*this); }
 

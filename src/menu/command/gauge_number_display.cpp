@@ -12,6 +12,7 @@
 #include "menu/command/menu_touch_areas.h"
 #include "render/virtual_screen.h"
 #include "script/scene/scene_script_player.h"
+#include "script/scene/scene_stage.h"
 #include "storage/file_util.h"
 #include "text/panels/menu_page_parts.h"
 
@@ -232,14 +233,31 @@ void GaugeNumberDisplay::RefreshAll(const SceneScriptPlayer& /*stage*/) {
     const GamePreset& preset = GameMain::Preset();
     for (int position = 0; position < kPlaces; ++position) {
         const BattleUnit& unit = *At(preset.AllyUnits, position);
-        SetHpDigits(position, unit.GetHp(), false);
-        SetHpDigits(position, unit.GetMaxHp(), true);
-        SetLifeDigits(position, unit.GetLife(), false);
-        SetLifeDigits(position, unit.GetMaxLife(), true);
-        SetSeparator(position, false);
-        SetSeparator(position, true);
+        SetMemberNumbers(position, {unit.GetHp(), unit.GetMaxHp(), unit.GetLife(), unit.GetMaxLife()});
     }
     SetEnabled(1);
+}
+
+void GaugeNumberDisplay::SetMemberNumbers(int position, const MemberNumbers& numbers) {
+    SetHpDigits(position, numbers.hp, false);
+    SetHpDigits(position, numbers.maxHp, true);
+    SetLifeDigits(position, numbers.life, false);
+    SetLifeDigits(position, numbers.maxLife, true);
+    SetSeparator(position, false);
+    SetSeparator(position, true);
+}
+
+void GaugeNumberDisplay::TakeShownNumbers(SceneStage& stage) {
+    for (int position = 0; position < kPlaces; ++position) {
+        const std::optional<MemberNumbers> numbers = stage.TakeShownMemberNumbers(position);
+        // A place that no refresh filled has no entries to replace: setting it would fill an earlier place's.
+        const bool filled = HasIndex(_hpDigits, position) && HasIndex(_maxHpDigits, position) &&
+                            HasIndex(_lifeDigits, position) && HasIndex(_maxLifeDigits, position) &&
+                            HasIndex(_hpSeparators, position) && HasIndex(_lifeSeparators, position);
+        if (numbers && filled && *numbers != At(_shownValues, position)) {
+            SetMemberNumbers(position, *numbers);
+        }
+    }
 }
 
 void GaugeNumberDisplay::SetNumber(std::vector<DigitSprites>& lists, int position, int value) {
@@ -259,10 +277,16 @@ void GaugeNumberDisplay::SetNumber(std::vector<DigitSprites>& lists, int positio
 
 void GaugeNumberDisplay::SetHpDigits(int position, int value, bool maximum) {
     SetNumber(maximum ? _maxHpDigits : _hpDigits, position, value);
+    if (HasIndex(_shownValues, position)) {
+        (maximum ? At(_shownValues, position).maxHp : At(_shownValues, position).hp) = value;
+    }
 }
 
 void GaugeNumberDisplay::SetLifeDigits(int position, int value, bool maximum) {
     SetNumber(maximum ? _maxLifeDigits : _lifeDigits, position, value);
+    if (HasIndex(_shownValues, position)) {
+        (maximum ? At(_shownValues, position).maxLife : At(_shownValues, position).life) = value;
+    }
 }
 
 void GaugeNumberDisplay::SetSeparator(int position, bool secondLine) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/battle/scene_request.h"
 #include "engine/graphics/texture.h"
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
@@ -15,6 +16,7 @@
 namespace ember {
 
 class SceneScriptPlayer;
+class SceneStage;
 
 /// The Health and Life of every member on the battle screen, beside its figure: current value, a slash and the
 /// maximum, one picture a digit. Each number is a list of sprites, least significant digit first, made again when
@@ -45,6 +47,12 @@ public:
     void Hide();
     /// Takes the numbers of the members whose figures the stage shows, and shows them.
     void RefreshAll(const SceneScriptPlayer& stage);
+    /// Makes the four numbers of place `position` anew, with their slashes.
+    void SetMemberNumbers(int position, const MemberNumbers& numbers);
+    /// Takes the numbers that the stage's scenes have just shown over members: the round is settled before it
+    /// plays, so each member's numbers change as the blow or cure that changed them shows, not a round later. Only
+    /// the places that a refresh filled take them.
+    void TakeShownNumbers(SceneStage& stage);
 
     /// Makes the current (or, with `maximum`, the greatest) Health of place `position` anew.
     void SetHpDigits(int position, int value, bool maximum);
@@ -98,6 +106,8 @@ private:
     void SetNumber(std::vector<DigitSprites>& lists, int position, int value);
     static void ReleaseLists(std::vector<DigitSprites>& lists);
 
+    static_assert(kPlaces == kNumberedPlaces);
+
     static inline bool _visible = false;
     std::vector<DigitSprites> _hpDigits;
     std::vector<DigitSprites> _maxHpDigits;
@@ -113,6 +123,8 @@ private:
     std::array<engine::TextureHandle, 2> _captionTextures;
     std::array<std::optional<Sprite2D>, 2> _captions;
     std::array<engine::Rect, kPlaces> _drawnAreas{};
+    /// The values that the digits of each place show.
+    std::array<MemberNumbers, kPlaces> _shownValues{};
 };
 
 }  // namespace ember

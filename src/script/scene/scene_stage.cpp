@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -294,6 +295,7 @@ void SceneStage::Release() {
     }
     _screenTintOn = false;
     _fadeStartPalettes = {};
+    _shownMemberNumbers = {};
     ReleaseBackgroundEffect();
     _current = nullptr;
 }
@@ -334,6 +336,19 @@ SceneRequest& SceneStage::Current() {
         throw ScriptError("no action is being shown");
     }
     return *_current;
+}
+
+void SceneStage::ShowMemberNumbers(int slot, const MemberNumbers& numbers) {
+    if (slot >= 0 && slot < kPartyPlaces) {
+        _shownMemberNumbers.at(static_cast<std::size_t>(slot)) = numbers;
+    }
+}
+
+std::optional<MemberNumbers> SceneStage::TakeShownMemberNumbers(int place) {
+    if (place < 0 || place >= kPartyPlaces) {
+        return std::nullopt;
+    }
+    return std::exchange(_shownMemberNumbers.at(static_cast<std::size_t>(place)), std::nullopt);
 }
 
 int SceneStage::ActorSlot() const {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/battle/scene_request.h"
 #include "engine/math/vector.h"
 #include "render/images/palette.h"
 #include "render/motion/random_jitter.h"
@@ -23,7 +24,6 @@ class MapModel;
 class ModelObject;
 class ScreenEffectPlayer;
 class TileMap;
-struct SceneRequest;
 struct TrackStep;
 
 /// Where a command wants something placed: a slot, one of its model's anchors, and an offset.
@@ -367,6 +367,11 @@ public:
     const SceneRequest& Current() const;
     /// A command may change what the action shows of its targets.
     SceneRequest& Current();
+    /// The numbers that the action gives the member at that slot, now that its results show over the member; a slot
+    /// outside the party's numbered places keeps none.
+    void ShowMemberNumbers(int slot, const MemberNumbers& numbers);
+    /// The numbers last shown for that place since they were last taken, once.
+    std::optional<MemberNumbers> TakeShownMemberNumbers(int place);
     /// The acting unit's slot; throws ScriptError when the action has none.
     int ActorSlot() const;
     /// The first target's slot, or -1.
@@ -436,6 +441,8 @@ public:
     std::array<std::optional<Palette>, kSideSlots> _fadeStartPalettes{};
     /// The figures' hit-point states: 0 fine, 1 low, 2 down.
     std::array<int, kSlotCount> _slotConditions{};
+    /// What the actions' results have shown of the members' numbers and nobody has taken yet.
+    std::array<std::optional<MemberNumbers>, kPartyPlaces> _shownMemberNumbers{};
     std::array<std::unique_ptr<CharacterSprite>, kSideSlots> _characterSprites;
     std::array<std::unique_ptr<MapModel>, kSideSlots> _slotModels;
     std::array<std::unique_ptr<DisplayObject>, kSpriteSlotCount> _slots;

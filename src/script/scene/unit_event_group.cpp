@@ -54,6 +54,14 @@ T At(const std::vector<T>& list, std::size_t index, T fallback) {
     return index < list.size() ? list[index] : fallback;
 }
 
+/// The numbers that a scene gives a member of the party, once the round has settled them.
+std::optional<MemberNumbers> NumbersOf(const SceneRequest& request, int slot) {
+    if (!request._memberNumbers || slot < 0 || slot >= kNumberedPlaces) {
+        return std::nullopt;
+    }
+    return request._memberNumbers->at(static_cast<std::size_t>(slot));
+}
+
 /// A unit's status as the kind of its reaction: 1 to 5, or 6 for none.
 int StatusAt(const std::vector<StatusCode>& list, std::size_t index) {
     return static_cast<int>(At(list, index, StatusCode::None));
@@ -66,6 +74,9 @@ void ResultNumberAction::Show() {
         value = 0;
     }
     handler->ShowNumber(value);
+    if (numbers) {
+        handler->_stage.ShowMemberNumbers(handler->_slot, *numbers);
+    }
     handler->Advance();
 }
 
@@ -194,16 +205,19 @@ void UnitEventHandler::ShowStateMark() {
     Queue(kDelays[1], [this] { Advance(); });
 }
 
-void UnitEventHandler::ShowResultNumber(int value) {
-    if (value == kNoNumberC || value == kNoNumberB || value == kNoNumber) {
-        return;
-    }
-    if (value == kSpecialResult) {
-        Queue(kDelays[2] + 1, [this] { Advance(); });
+void UnitEventHandler::ShowResultNumber(int value, std::optional<MemberNumbers> numbers) {
+    if (value == kNoNumberC || value == kNoNumberB || value == kNoNumber || value == kSpecialResult) {
+        // A Life lost by a member already down shows no figure: its numbers change all the same.
+        if (numbers) {
+            _stage.ShowMemberNumbers(_slot, *numbers);
+        }
+        if (value == kSpecialResult) {
+            Queue(kDelays[2] + 1, [this] { Advance(); });
+        }
         return;
     }
     ResultNumberAction* action =
-        _numbers.emplace_back(std::make_unique<ResultNumberAction>(ResultNumberAction{value, this})).get();
+        _numbers.emplace_back(std::make_unique<ResultNumberAction>(ResultNumberAction{value, this, numbers})).get();
     Queue(1, [action] { action->Show(); });
     Queue(kDelays[2], [action] { action->Finish(); });
 }
@@ -534,7 +548,7 @@ void UnitEventGroup::DispatchTargets(const SceneRequest& request) {
     if (request._actorValue != 0 && !request._actorSlots.empty() && request._actorSlots.front() != firstTarget &&
         request._actorSlots.front() >= 0) {
         UnitEventHandler& handler = Handler(request._actorSlots.front());
-        handler.ShowResultNumber(request._actorValue);
+        handler.ShowResultNumber(request._actorValue, NumbersOf(request, request._actorSlots.front()));
         handler.MarkBusy();
     }
     for (std::size_t i = 0; i < request._targetSlots.size(); ++i) {
@@ -567,7 +581,7 @@ void UnitEventGroup::DispatchTarget(const SceneRequest& request, std::size_t i, 
         handler.ShowHit();
     }
     if (ValueAt(request._targetHit, i) && !evaded) {
-        handler.ShowResultNumber(At(request._targetValues, i, UnitEventHandler::kNoNumber));
+        handler.ShowResultNumber(At(request._targetValues, i, UnitEventHandler::kNoNumber), NumbersOf(request, slot));
     }
     if (At(request._targetReactions, i, ReactionCode::None) != ReactionCode::None) {
         if (script == kChallengerResultB && table == 0 && firstTarget >= SceneStage::kSideSlots) {
@@ -623,7 +637,7 @@ void UnitEventGroup::DispatchActors(const SceneRequest& request) {
     if (request._actorValue != 0 && !request._actorSlots.empty() && request._actorSlots.front() == firstTarget &&
         firstTarget >= 0) {
         UnitEventHandler& handler = Handler(firstTarget);
-        handler.ShowResultNumber(request._actorValue);
+        handler.ShowResultNumber(request._actorValue, NumbersOf(request, firstTarget));
         handler.MarkBusy();
     }
     for (std::size_t i = 0; i < request._actorSlots.size(); ++i) {

@@ -4,8 +4,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "data/battle/scene_request.h"
 #include "engine/math/vector.h"
 #include "text/windows/delayed_call.h"
 
@@ -14,12 +16,11 @@ namespace ember {
 class DisplayObject;
 class SceneStage;
 class UnitEventHandler;
-struct SceneRequest;
-
-/// An action with the number that it shows over its slot.
+/// An action with the number that it shows over its slot, and the member's numbers that come with it.
 struct ResultNumberAction {
     int value = 0;
     UnitEventHandler* handler = nullptr;
+    std::optional<MemberNumbers> numbers;
 
     void Show();
     void Finish();
@@ -93,7 +94,8 @@ public:
     void ShowHit();
     void ShowGuard();
     void ShowStateMark();
-    void ShowResultNumber(int value);
+    /// The member's own numbers, where given, change as the figure shows; at once where it shows no figure.
+    void ShowResultNumber(int value, std::optional<MemberNumbers> numbers = std::nullopt);
     void ShowReaction();
     void ShowReactionAlt();
     /// False, queuing nothing, for a slot without hit points or a kind outside 1 to 4.

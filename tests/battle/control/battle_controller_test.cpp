@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -439,6 +440,149 @@ TEST_F(BattleControllerTest, TheEnemyViewTakesTheMembersNumbersAsTheyStandUnless
     PressKey("Escape");
     EXPECT_TRUE(gauges.GetHpDigits(false).empty()) << "closing the view lets its copies go";
     EXPECT_TRUE(GaugeNumberDisplay::IsVisible()) << "but the members' numbers beside their figures stay";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// What the numbers beside a member's figure read.
+MemberNumbers ShownNumbers(int position) {
+    const GaugeNumberDisplay& gauges = *GameMain::Preset().Gauges();
+    const auto read = [&gauges, position](const std::vector<GaugeNumberDisplay::DigitSprites>& lists) {
+        if (position >= std::ssize(lists)) {
+            return -1;
+        }
+        int value = 0;
+        int scale = 1;
+        for (const Sprite2D& sprite : lists[position]) {
+            for (int digit = 0; digit < 10; ++digit) {
+                if (sprite.GetTexture() == gauges.GetDigitTexture(digit)) {
+                    value += digit * scale;
+                }
+            }
+            scale *= 10;
+        }
+        return value;
+    };
+    return {read(gauges.GetHpDigits(false)), read(gauges.GetHpDigits(true)), read(gauges.GetLifeDigits(false)),
+            read(gauges.GetLifeDigits(true))};
+}
+
+MemberNumbers UnitNumbers(int position) {
+    const BattleUnit& unit = *GameMain::Preset().AllyUnits[position];
+    return {unit.GetHp(), unit.GetMaxHp(), unit.GetLife(), unit.GetMaxLife()};
+}
+
+/// Watches a fight frame by frame: every round that changes a member's numbers must show the new ones while its
+/// scenes still play, before the round's end takes them afresh from the units.
+class RoundNumbersWatch {
+public:
+    explicit RoundNumbersWatch(int members) : _members(members) {}
+
+    void Step() {
+        GamePreset& preset = GameMain::Preset();
+        if (WaitsForCommands() || preset.IsInState(&GamePreset::BattleEnd) ||
+            preset.IsInState(&GamePreset::AwaitEndShown)) {
+            CloseRound();
+            if (WaitsForCommands()) {
+                for (int position = 0; position < _members; ++position) {
+                    _before[position] = UnitNumbers(position);
+                    _caughtUp[position] = false;
+                }
+                _open = true;
+            }
+            return;
+        }
+        // Once the scenes are done the round's end refreshes every number, and leaves this state.
+        if (!_open || !preset.IsInState(&GamePreset::AfterRound)) {
+            return;
+        }
+        for (int position = 0; position < _members; ++position) {
+            _caughtUp[position] = _caughtUp[position] || ShownNumbers(position) == UnitNumbers(position);
+        }
+    }
+
+    /// The rounds in which a member's numbers changed, and those whose change showed in time.
+    int ChangedRounds() const { return _changedRounds; }
+    int ShownRounds() const { return _shownRounds; }
+    /// Whether the fight's last round changed a member's numbers and showed the change.
+    bool LastRoundChanged() const { return _lastChanged; }
+    bool LastRoundShown() const { return _lastShown; }
+
+private:
+    void CloseRound() {
+        if (!_open) {
+            return;
+        }
+        _open = false;
+        bool changed = false;
+        bool shown = true;
+        for (int position = 0; position < _members; ++position) {
+            if (UnitNumbers(position).hp != _before[position].hp ||
+                UnitNumbers(position).life != _before[position].life) {
+                changed = true;
+                shown = shown && _caughtUp[position];
+            }
+        }
+        _lastChanged = changed;
+        _lastShown = changed && shown;
+        _changedRounds += changed ? 1 : 0;
+        _shownRounds += changed && shown ? 1 : 0;
+    }
+
+    int _members;
+    bool _open = false;
+    std::array<MemberNumbers, 6> _before{};
+    std::array<bool, 6> _caughtUp{};
+    int _changedRounds = 0;
+    int _shownRounds = 0;
+    bool _lastChanged = false;
+    bool _lastShown = false;
+};
+
+/// Two road bandits, who strike back for a few rounds.
+class TwoBanditsTest : public BattleControllerTest {
+protected:
+    TwoBanditsTest() : BattleControllerTest({0, 0}) {}
+};
+
+TEST_F(TwoBanditsTest, AMembersNumbersChangeAsTheRoundShowsTheBlowsNotWhenTheNextCommandsOpen) {
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    RoundNumbersWatch watch(2);
+    for (int frame = 0; frame < 20000 && InBattle(); ++frame) {
+        watch.Step();
+        if (TakesKeys()) {
+            PressKey("Return");
+        } else {
+            RunFrames(1);
+        }
+    }
+    ASSERT_GT(watch.ChangedRounds(), 0) << "the foes never struck";
+    EXPECT_EQ(watch.ShownRounds(), watch.ChangedRounds()) << "a round's blows showed only once the round was over";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleControllerTest, TheBlowThatEndsTheBattleShowsOnTheNumbersBeforeTheEnd) {
+    // A party that falls takes its last blow in the battle's last round.
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    for (const auto& unit : GameMain::Preset().AllyUnits) {
+        if (!unit->_isVacant) {
+            unit->_hp.SetCurrent(1);
+            unit->_life.SetCurrent(1);
+        }
+    }
+    RoundNumbersWatch last(2);
+    for (int frame = 0; frame < 20000 && !GameMain::Preset().IsInState(&GamePreset::AwaitEndShown); ++frame) {
+        last.Step();
+        if (TakesKeys()) {
+            PressKey("Left");
+            PressKey("Return");
+        } else {
+            RunFrames(1);
+        }
+    }
+    last.Step();
+    ASSERT_EQ(GameState::BattleOutcome, BattleResult::Defeat);
+    ASSERT_TRUE(last.LastRoundChanged());
+    EXPECT_TRUE(last.LastRoundShown()) << "the blow that felled the party never showed on its numbers";
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
