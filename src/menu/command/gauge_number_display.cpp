@@ -86,14 +86,16 @@ int MaximumShift(const GaugeNumberDisplay::DigitSprites& digits) {
     return digits.size() == 2 ? kDigitPitch : 0;
 }
 
-void DrawWhite(Sprite2D& sprite, float x, float y) {
-    sprite.SetColor({1, 1, 1, 1});
+constexpr engine::Color kWhite{1, 1, 1, 1};
+
+void DrawTinted(Sprite2D& sprite, float x, float y, const engine::Color& color = kWhite) {
+    sprite.SetColor(color);
     sprite.Draw(x, y);
 }
 
-void DrawDigits(GaugeNumberDisplay::DigitSprites& digits, float x, float y) {
+void DrawDigits(GaugeNumberDisplay::DigitSprites& digits, float x, float y, const engine::Color& color = kWhite) {
     for (int k = 0; k < std::ssize(digits); ++k) {
-        DrawWhite(At(digits, k), x - static_cast<float>(kDigitPitch * k), y);
+        DrawTinted(At(digits, k), x - static_cast<float>(kDigitPitch * k), y, color);
     }
 }
 
@@ -350,12 +352,15 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
         const float currentX = block.x + kCurrentX;
         const float maximumX = block.x + kMaximumX;
         const float hpY = block.y + kHpLineY;
-        DrawWhite(At(_hpSeparators, position), block.x, hpY - kSlashRise);
-        DrawDigits(At(_hpDigits, position), currentX, hpY);
+        // A current value below half its maximum turns orange, and at nothing red, so that a member near its end
+        // stands out.
+        const MemberNumbers& values = At(_shownValues, position);
+        DrawTinted(At(_hpSeparators, position), block.x, hpY - kSlashRise);
+        DrawDigits(At(_hpDigits, position), currentX, hpY, GetValueColor(values.hp, values.maxHp));
         DigitSprites& maxHp = At(_maxHpDigits, position);
         DrawDigits(maxHp, maximumX - static_cast<float>(MaximumShift(maxHp)), hpY);
-        DrawWhite(At(_lifeSeparators, position), block.x, block.y - kSlashRise);
-        DrawDigits(At(_lifeDigits, position), currentX, block.y);
+        DrawTinted(At(_lifeSeparators, position), block.x, block.y - kSlashRise);
+        DrawDigits(At(_lifeDigits, position), currentX, block.y, GetValueColor(values.life, values.maxLife));
         DigitSprites& maxLife = At(_maxLifeDigits, position);
         DrawDigits(maxLife, maximumX - static_cast<float>(MaximumShift(maxLife)), block.y);
         engine::Rect& area = At(_drawnAreas, position);

@@ -123,7 +123,7 @@ private:
     std::array<engine::TextureHandle, 2> _captionTextures;
     std::array<std::optional<Sprite2D>, 2> _captions;
     std::array<engine::Rect, kPlaces> _drawnAreas{};
-    /// The values that the digits of each place show.
+    /// The values that the digits of each place show, which colour the current ones.
     std::array<MemberNumbers, kPlaces> _shownValues{};
 };
 

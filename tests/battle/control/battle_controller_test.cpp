@@ -29,6 +29,7 @@
 #include "menu/panels/menu_command_panel.h"
 #include "render/sprite_2d.h"
 #include "script/scene/scene_script_player.h"
+#include "script/scene/scene_stage.h"
 #include "storage/named_tables.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
@@ -583,6 +584,29 @@ TEST_F(BattleControllerTest, TheBlowThatEndsTheBattleShowsOnTheNumbersBeforeTheE
     ASSERT_EQ(GameState::BattleOutcome, BattleResult::Defeat);
     ASSERT_TRUE(last.LastRoundChanged());
     EXPECT_TRUE(last.LastRoundShown()) << "the blow that felled the party never showed on its numbers";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleControllerTest, AMembersCurrentNumbersRunOrangeBelowHalfAndRedAtNothing) {
+    ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+    SceneStage& stage = GameMain::Preset().MessageStage()->Stage();
+    stage.ShowMemberNumbers(0, {30, 80, 0, 10});
+    stage.ShowMemberNumbers(1, {40, 80, 10, 10});
+    RunFrames(1);
+    ASSERT_EQ(ShownNumbers(0), (MemberNumbers{30, 80, 0, 10}));
+    ASSERT_EQ(ShownNumbers(1), (MemberNumbers{40, 80, 10, 10}));
+
+    const GaugeNumberDisplay& gauges = *GameMain::Preset().Gauges();
+    const auto colour = [](const std::vector<GaugeNumberDisplay::DigitSprites>& lists, int position) {
+        return lists.at(position).front().GetMaterial()->color;
+    };
+    const engine::Color white{1, 1, 1, 1};
+    EXPECT_EQ(colour(gauges.GetHpDigits(false), 0), (engine::Color{1, 0.5F, 0, 1})) << "30 of 80 is below half";
+    EXPECT_EQ(colour(gauges.GetLifeDigits(false), 0), (engine::Color{1, 0, 0, 1})) << "no Life left";
+    EXPECT_EQ(colour(gauges.GetHpDigits(true), 0), white) << "a maximum stays white";
+    EXPECT_EQ(colour(gauges.GetLifeDigits(true), 0), white);
+    EXPECT_EQ(colour(gauges.GetHpDigits(false), 1), white) << "half is not below half";
+    EXPECT_EQ(colour(gauges.GetLifeDigits(false), 1), white);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
