@@ -702,6 +702,58 @@ TEST_F(MusicTest, ANextMusicThatCannotStartIsLetGoAndTheMusicGoesOnWithItsOwnSec
     EXPECT_NE(zohtSoundGetState(next), ZOHT_SOUND_PLAYING);
 }
 
+// "calm" moves on to "bold" at its end by itself, "bold" to "bridge". A next music that cannot start, named while the
+// move to "bold" is scheduled, is let go along with that move; the music then goes on with its own sections and is
+// heard.
+TEST_F(MusicTest, ANextMusicThatCannotBeHandedOverToLeavesTheMusicItsOwnSections) {
+    constexpr int kNoSuchSection = 7;
+    constexpr int kNoSync = static_cast<int>(SYNC_TYPE::None);
+    struct Case {
+        const char* what;
+        bool whileSwapped;
+        int nextMusicSection;
+        int sectionWithoutSync;
+        int sectionInTheFifthBar;
+    };
+    for (const Case& row : {Case{"scheduled, cannot start", false, kNoSuchSection, -1, 1}}) {
+        SCOPED_TRACE(row.what);
+        MusicBankContents contents = ThreeSections();
+        contents.musics[0].sections[0].header.nextSection = 1;
+        contents.musics[0].sections[1].header.nextSection = 2;
+        contents.musics[0].sections[2].header.forcedNextSection = -1;
+        if (row.sectionWithoutSync >= 0) {
+            contents.musics[0].sections[row.sectionWithoutSync].header.syncType = kNoSync;
+        }
+        const ZohtHandle bank = CreateBank(WriteMusicBank(contents));
+        ZohtHandle music = 0;
+        ZohtHandle next = 0;
+        zohtBankCreateSound(bank, &music, 0, 0);
+        zohtBankCreateSound(bank, &next, 0, 0);
+        zohtSoundPlay(music, 0.0f, 0.0f);
+        int blocks = 70;
+        Run(blocks);
+        if (row.whileSwapped) {
+            zohtMusicSetNextSection(music, 1);
+            const int swapped = static_cast<int>(Music::TRANSITION_STATE::Swapped);
+            for (; blocks < 400 && zohtMusicGetTransitionState(music) != swapped; ++blocks) {
+                Run(1);
+            }
+            ASSERT_EQ(zohtMusicGetTransitionState(music), swapped);
+        } else {
+            ASSERT_EQ(zohtMusicGetTransitionState(music), static_cast<int>(Music::TRANSITION_STATE::Scheduled));
+        }
+        MusicOf(music).SetNextMusic(next, row.nextMusicSection, 0);
+        Run(9 * kBar / 2 / ZOHT_BLOCK_FRAMES - blocks);
+        EXPECT_EQ(zohtMusicGetSectionIndex(music), row.sectionInTheFifthBar);
+        EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_PLAYING);
+        EXPECT_NE(Onset(Run(4), kHeard), -1);
+        EXPECT_NE(zohtSoundGetState(next), ZOHT_SOUND_PLAYING);
+        zohtSoundStop(music, 0.0f);
+        zohtSoundStop(next, 0.0f);
+        Run(2);
+    }
+}
+
 /// Counts what a music tells.
 struct Notices : Driver::MusicCallback {
     void OnPlay(void*) override { ++plays; }

@@ -783,7 +783,16 @@ ZohtStatus Music::CoreSetNextMusic(Music& next) {
             if (effect != nullptr && effect->GetCurrentSample() >= 0.0) {
                 return ZOHT_OK;
             }
+            // The move is dropped for the next music, and the music is left as a cancelled move leaves it: should the
+            // next music not start after all, it goes on with its own sections instead of waiting on a move that is
+            // gone.
             CancelScheduledTransition();
+            ForgetEffectMaterial();
+            _transition.sample = -1;
+            _transition.timing = {};
+            _transition.active = {};
+            _sections.next = CurrentSection().Raw().nextSection;
+            OnEnterTransitionState(TRANSITION_STATE::CleaningUp);
             break;
         }
         default:
