@@ -702,9 +702,9 @@ TEST_F(MusicTest, ANextMusicThatCannotStartIsLetGoAndTheMusicGoesOnWithItsOwnSec
     EXPECT_NE(zohtSoundGetState(next), ZOHT_SOUND_PLAYING);
 }
 
-// "calm" moves on to "bold" at its end by itself, "bold" to "bridge". A next music that cannot start, named while the
-// move to "bold" is scheduled, is let go along with that move; the music then goes on with its own sections and is
-// heard.
+// "calm" moves on to "bold" at its end by itself, "bold" to "bridge". A next music that cannot start, or that has no
+// sync point in the section playing, is let go, whether it is named while the move to "bold" is scheduled (the move is
+// dropped for it) or taken up once "bold" is in; the music then goes on with its own sections and is heard.
 TEST_F(MusicTest, ANextMusicThatCannotBeHandedOverToLeavesTheMusicItsOwnSections) {
     constexpr int kNoSuchSection = 7;
     constexpr int kNoSync = static_cast<int>(SYNC_TYPE::None);
@@ -715,7 +715,9 @@ TEST_F(MusicTest, ANextMusicThatCannotBeHandedOverToLeavesTheMusicItsOwnSections
         int sectionWithoutSync;
         int sectionInTheFifthBar;
     };
-    for (const Case& row : {Case{"scheduled, cannot start", false, kNoSuchSection, -1, 1}}) {
+    for (const Case& row : {Case{"scheduled, cannot start", false, kNoSuchSection, -1, 1},
+                            Case{"scheduled, no sync point in calm", false, 1, 0, 1},
+                            Case{"taken up in bold, no sync point in bold", true, 1, 1, 2}}) {
         SCOPED_TRACE(row.what);
         MusicBankContents contents = ThreeSections();
         contents.musics[0].sections[0].header.nextSection = 1;

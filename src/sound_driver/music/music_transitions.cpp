@@ -813,6 +813,9 @@ ZohtStatus Music::CoreSetNextMusic(Music& next) {
     if (status == kNoSyncPoint) {
         point = {.delay = 0, .currentSample = _sections.position, .targetSample = _sections.position + lead};
     } else if (status != ZOHT_OK) {
+        // No sync point can be found in this section (it has none of the kind, or no position yet), and none will be at
+        // the next try either: the next music is let go as one that cannot start.
+        ForgetNextMusic();
         return status;
     }
     if (next.CorePlay(static_cast<float>(point.delay) / _sampleRate) != ZOHT_OK) {
