@@ -443,6 +443,63 @@ TEST_F(TradeFlow, AGuildsMembersSealTheMemberThatChangedHandsAndWriteThePurseCle
     }
 }
 
+TEST_F(TradeFlow, TheTradePurseStandsWithinTheBorderOfEveryChoosingPanelInBothLanguages) {
+    // The drawn extent of a label's words, from its box, alignment and scale.
+    const auto extent = [](const UiLabel& label) {
+        const float width = label.MeasureWidth() * label.GetLocalScale().x;
+        const float box = label.GetWidth();
+        const float middle = label.GetLocalPosition().x;
+        const float start = label.GetAlignment() == TextAlign::Left    ? middle - box / 2
+                            : label.GetAlignment() == TextAlign::Right ? middle + box / 2 - width
+                                                                       : middle - width / 2;
+        return std::pair(start, start + width);
+    };
+    // The panel's border is drawn a fortieth of its width in from its edge; the words keep clear of it.
+    const auto purseStandsWithin = [&extent](const MenuScreen& shown, std::string_view where) {
+        const auto panel = shown.FindChild<UiRectWidget>("pic_detail_frame_1");
+        const auto caption = shown.FindChild<UiLabel>("msg_system_1362_MoneyCaption");
+        const auto money = shown.FindChild<UiLabel>("msg_system_none_Money");
+        ASSERT_NE(panel, nullptr) << where;
+        ASSERT_NE(caption, nullptr) << where;
+        ASSERT_NE(money, nullptr) << where;
+        const float border = panel->GetLocalPosition().x + panel->GetWidth() / 2 - panel->GetWidth() / 40;
+        EXPECT_LT(extent(*caption).second, extent(*money).first) << where << ": " << money->GetText();
+        EXPECT_LE(extent(*money).second, border - 4) << where << ": " << money->GetText();
+        EXPECT_NE(money->GetText().find("567"), std::string::npos) << where << ": " << money->GetText();
+    };
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        SCOPED_TRACE(language == LanguageSetting::kEnglish ? "English" : "Japanese");
+        TearDown();
+        SetUp();
+        GameMain::SetLanguage(language);
+        auto* match = ReachTheBoardsCommands();
+        ASSERT_NE(match, nullptr);
+        ManagementGame::SetMatchFunds(1'234'567);
+        // The board's rows here: the holdings, the guilds and the pledge, one under the other.
+        struct Case {
+            ScreenId screen;
+            std::string_view where;
+        };
+        bool first = true;
+        for (const Case c : {Case{TradeScreenId::kHoldings, "holdings"}, Case{TradeScreenId::kGuilds, "guilds"},
+                             Case{TradeScreenId::kPledge, "pledge"}}) {
+            if (!first) {
+                PressKey("Down");
+            }
+            first = false;
+            PressKey("Return");
+            ASSERT_TRUE(Reach(c.screen, 120)) << c.where;
+            RunFrames(1);
+            Screenshot(fmt::format("trade_purse_{}_{}", c.where, language == LanguageSetting::kEnglish ? "en" : "ja"));
+            purseStandsWithin(*Manager().GetCurrentScreen(), c.where);
+            PressKey("Escape");
+            const auto commands = [match] { return match->GetMode() == ManagementGameScreen76::Mode::Commands; };
+            ASSERT_TRUE(Reach(TradeScreenId::kMatch, 120) && RunUntil(commands, 600)) << c.where;
+        }
+    }
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+}
+
 TEST_F(TradeFlow, BackFromTheQuestionOfWithdrawingTheBoardsCursorStandsWhereItStood) {
     auto* match = ReachTheBoardsCommands();
     ASSERT_NE(match, nullptr);

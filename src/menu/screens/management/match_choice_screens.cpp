@@ -176,8 +176,8 @@ void MatchListScreen::OnOpen() {
     // Back from a guild's members the guilds are chosen anew: a choice kept from before would send the match
     // straight back to the members.
     _decided = false;
-    PutCaptionBefore(kMoneyCaption, kMoney);
     ShowMoney();
+    PutCaptionBefore(kMoneyCaption, kMoney);
     ShowPages(_page, _lastPage);
     const ScreenId id = GetScreenId();
     if (id != TradeScreenId::kPloys) {
@@ -393,8 +393,8 @@ void ManagementGameScreen79::OnOpen() {
     SetMessage(kTitle, MessageCategory::TradeGroup, _group + 1);
     const std::int64_t value = _group >= 0 ? ManagementGame::GetGroupPledgeValue(MatchSide::Player, _group) : 0;
     SetAmount(kDetail, value / 10'000 * 10'000);
-    PutCaptionBefore(kMoneyCaption, kMoney);
     ShowMoney();
+    PutCaptionBefore(kMoneyCaption, kMoney);
     ShowRows();
     // The guild is called on as a whole, so the cursor stands at its name.
     SetItemByName(kTitle, true, true);
@@ -491,8 +491,8 @@ std::vector<std::int64_t> ManagementGameScreen81::BuildAmounts(std::int64_t step
 }
 
 void ManagementGameScreen81::OnOpen() {
-    PutCaptionBefore(kMoneyCaption, kMoney);
     ShowMoney();
+    PutCaptionBefore(kMoneyCaption, kMoney);
     SetMessage(kTitle, MessageCategory::System, 1380);
     for (int row = 0; row <= kMaxSteps; ++row) {
         const bool shown = row < std::ssize(_amounts);

@@ -1,5 +1,7 @@
 #include "menu/screens/management/trade_screen.h"
 
+#include <algorithm>
+
 #include "core/game_main.h"
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
@@ -81,20 +83,23 @@ void TradeScreen::PutCaptionBefore(std::string_view captionName, std::string_vie
     const engine::Vec3 at = label->GetLocalPosition();
     const float captionWidth = DrawnWidth(*caption);
     const float left = at.x - DrawnWidth(*label) / 2;
+    const float right = at.x + DrawnWidth(*label) / 2;
     // A caption wider than its box, as "Trade purse" is, starts where the box does and pushes the figure on, so that
     // the two never overlap.
+    float figureStart = left + captionWidth;
     if (const auto text = Label(captionName)) {
         const float textWidth = (text->MeasureWidth() + kCaptionGap) * text->GetLocalScale().x;
         if (textWidth > captionWidth) {
             text->SetAlignment(TextAlign::Left);
-            SetLocalX(caption.get(), left + captionWidth / 2);
-            SetLocalX(label.get(), left + textWidth + DrawnWidth(*label) / 2);
-            label->SetAlignment(TextAlign::Left);
-            return;
+            figureStart = left + textWidth;
         }
     }
-    SetLocalX(caption.get(), left + captionWidth / 2);
-    SetLocalX(label.get(), at.x + captionWidth);
+    // The figure's box is the room that the page gives the line: a line that would run past its right edge, and so
+    // over the panel's border, moves left as a whole until it ends there.
+    const float figureEnd = figureStart + label->MeasureWidth() * label->GetLocalScale().x;
+    const float back = std::max(figureEnd - right, 0.0F);
+    SetLocalX(caption.get(), left + captionWidth / 2 - back);
+    SetLocalX(label.get(), figureStart - back + DrawnWidth(*label) / 2);
     label->SetAlignment(TextAlign::Left);
 }
 
