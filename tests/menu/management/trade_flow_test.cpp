@@ -345,8 +345,8 @@ TEST_F(TradeFlow, AsTheBoardSlidesEachSidesWordsStayOnItsOwnClothClearOfTheSeam)
         farthest = std::max(farthest, std::abs(seam));
         for (const auto& [name, rivals] : words) {
             const auto label = match->FindChild<UiLabel>(name);
-            // Near the screen's edge the words stop at it, over the other cloth.
-            if (!label || !label->IsVisible() || label->MeasureWidth() <= 0 || std::abs(seam) > 300) {
+            // Near the screen's edge a side's line stops at it as a whole, over the other cloth.
+            if (!label || !label->IsVisible() || label->MeasureWidth() <= 0 || std::abs(seam) > 260) {
                 continue;
             }
             const float width = label->MeasureWidth() * label->GetLocalScale().x;
@@ -363,6 +363,69 @@ TEST_F(TradeFlow, AsTheBoardSlidesEachSidesWordsStayOnItsOwnClothClearOfTheSeam)
         }
     }
     EXPECT_GT(farthest, 100) << "the board slid";
+}
+
+TEST_F(TradeFlow, AtTheBiddingsEndEachPilesLineStaysWholeAtTheEdgeAndTheResultStandsInTheMiddle) {
+    using Mode = ManagementGameScreen76::Mode;
+    const auto extent = [](const UiLabel& label) {
+        const float width = label.MeasureWidth() * label.GetLocalScale().x;
+        const float box = label.GetWidth() * label.GetLocalScale().x;
+        const float middle = label.GetLocalPosition().x;
+        const float start = label.GetAlignment() == TextAlign::Left    ? middle - box / 2
+                            : label.GetAlignment() == TextAlign::Right ? middle + box / 2 - width
+                                                                       : middle - width / 2;
+        return std::pair(start, start + width);
+    };
+    // A win pushes the rival's cloth off to the left, a withdrawal the trader's off to the right.
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "withdrew");
+        TearDown();
+        SetUp();
+        auto* match = ReachTheBoardsCommands();
+        ASSERT_NE(match, nullptr);
+        if (win) {
+            // The whole purse pledged against a rival who adds nothing.
+            ManagementGame::Switches().rivalDecisions = false;
+            PressKey("Down");
+            PressKey("Down");
+            PressKey("Return");
+            ASSERT_TRUE(Reach(TradeScreenId::kPledge, 120));
+            PressKey("Up");
+            PressKey("Return");
+        } else {
+            PressKey("c");
+            ASSERT_EQ(match->GetMode(), Mode::Withdraw);
+            PressKey("Return");
+        }
+        ASSERT_TRUE(RunUntil([match] { return match->GetMode() == Mode::Results; }, 6000));
+        ManagementGame::Switches().rivalDecisions = true;
+        RunFrames(2);
+        Screenshot(win ? "bidding_won" : "bidding_withdrawn");
+        EXPECT_EQ(ManagementGame::GetLastMatchWon(), win);
+        EXPECT_NEAR(std::abs(GameMain::Match().GetBoard().GetX()), 480, 1) << "the board has reached its end";
+        // Each line's words follow one another, and none passes the screen's edge.
+        for (const auto& line :
+             {std::array<const char*, 3>{"msg_system_1378_RivalCaption", "msg_system_none_RivalTotal"},
+              std::array<const char*, 3>{"msg_system_none_Owner", "msg_system_1377_PlayerCaption",
+                                         "msg_system_none_PlayerTotal"}}) {
+            float before = -450;
+            for (const char* name : line) {
+                if (name == nullptr) {
+                    continue;
+                }
+                const auto label = match->FindChild<UiLabel>(name);
+                ASSERT_NE(label, nullptr) << name;
+                const auto [start, end] = extent(*label);
+                EXPECT_GE(start, before) << name << " \"" << label->GetText() << "\"";
+                EXPECT_LE(end, 450) << name;
+                before = end;
+            }
+        }
+        const auto result = match->FindChild<UiLabel>("msg_system_none_BoardWords_center");
+        ASSERT_NE(result, nullptr);
+        const auto [start, end] = extent(*result);
+        EXPECT_NEAR((start + end) / 2, 0, 1) << result->GetText();
+    }
 }
 
 TEST_F(TradeFlow, TheHoldingsListSealsWhatChangedHandsAndTakesNoCloseKey) {

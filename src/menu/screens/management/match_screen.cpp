@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/game_main.h"
 #include "input/command_code.h"
@@ -141,11 +142,12 @@ void ManagementGameScreen76::OnOpen() {
     // Above the table, on the dark of the room.
     SetColour(kEntryName, LabelColor::White);
     _ridingLabels.clear();
+    // Labels of one line ride as one, so that a line stopped at the screen's edge keeps its words apart.
     for (const RidingLabel side :
-         {RidingLabel{kBoardWords, true}, RidingLabel{kRivalCaption, true}, RidingLabel{kRivalTotal, true},
-          RidingLabel{kOwner, false}, RidingLabel{kPlayerCaption, false}, RidingLabel{kPlayerTotal, false}}) {
+         {RidingLabel{kBoardWords, true, 0}, RidingLabel{kRivalCaption, true, 1}, RidingLabel{kRivalTotal, true, 1},
+          RidingLabel{kOwner, false, 2}, RidingLabel{kPlayerCaption, false, 2}, RidingLabel{kPlayerTotal, false, 2}}) {
         if (const auto label = Label(side.name)) {
-            _ridingLabels.push_back({side.name, side.rivals, label->GetLocalPosition().x});
+            _ridingLabels.push_back({side.name, side.rivals, side.line, label->GetLocalPosition().x});
         }
     }
     _popup.Init(kPopupRect[0], kPopupRect[1], kPopupRect[2], kPopupRect[3]);
@@ -182,17 +184,36 @@ void ManagementGameScreen76::OnLateUpdate() {
 }
 
 void ManagementGameScreen76::KeepWordsOnTheirCloths() {
-    // The screen's half width less a margin: no word is pushed past it.
-    constexpr float kEdge = 470;
+    // The screen's half width less a margin that keeps the words on the cloth: no word is pushed past it.
+    constexpr float kEdge = 450;
     const float shift = GameMain::Match().GetBoard().GetX();
+    // Where each line would stand on its cloth, and how far the edge pushes it back: as far as its farthest word.
+    std::array<float, kRidingLines> pushed{};
+    const auto riddenX = [shift](const RidingLabel& riding) {
+        // The rival's words ride left with the rival's cloth as the trader pushes it off, the trader's right.
+        return riding.x + (riding.rivals ? std::min(shift, 0.0F) : std::max(shift, 0.0F));
+    };
+    for (const RidingLabel& riding : _ridingLabels) {
+        if (const auto label = Label(riding.name)) {
+            const float x = riddenX(riding);
+            const float push = KeepWordsWithin(*label, x, kEdge) - x;
+            float& line = pushed.at(static_cast<std::size_t>(riding.line));
+            if (std::abs(push) > std::abs(line)) {
+                line = push;
+            }
+        }
+    }
     for (const RidingLabel& riding : _ridingLabels) {
         const auto label = Label(riding.name);
         if (!label) {
             continue;
         }
-        // The rival's words ride left with the rival's cloth as the trader pushes it off, the trader's right.
-        const float moved = riding.rivals ? std::min(shift, 0.0F) : std::max(shift, 0.0F);
-        SetLocalX(label.get(), KeepWordsWithin(*label, riding.x + moved, kEdge));
+        // The result is the bidding's, not a side's: it stands in the board's middle, over what was won.
+        if (_mode == Mode::Results && riding.name == kBoardWords) {
+            SetLocalX(label.get(), 0);
+            continue;
+        }
+        SetLocalX(label.get(), riddenX(riding) + pushed.at(static_cast<std::size_t>(riding.line)));
     }
 }
 

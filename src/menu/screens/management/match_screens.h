@@ -74,12 +74,16 @@ private:
     /// never crosses them; they stop at the screen's edge.
     void KeepWordsOnTheirCloths();
 
-    /// A label that rides with one side's cloth, and where the prefab and the layout put it.
+    /// A label that rides with one side's cloth, the line of words that it belongs to, and where the prefab and the
+    /// layout put it.
     struct RidingLabel {
         std::string_view name;
         bool rivals = true;
+        int line = 0;
         float x = 0;
     };
+    /// The board's words, the rival's pile, and the trader's name and pile.
+    static constexpr int kRidingLines = 3;
 
     Mode _mode = Mode::Commands;
     Mode _savedMode = Mode::Idle;
