@@ -22,7 +22,9 @@
 #include "minigame/management_game_tables.h"
 #include "minigame/match/match_board.h"
 #include "minigame/match/match_controller.h"
+#include "script/event/event_script_engine.h"
 #include "storage/file_util.h"
+#include "storage/text_line_tables.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_icon_widget.h"
@@ -603,72 +605,220 @@ TEST_F(TradeFlow, WithLessThanOneStepThePledgeOffersOnlyAllOfThePurse) {
     EXPECT_EQ(ManagementGameScreen81::BuildAmounts(10, 1000).size(), 10U);  // Ten steps leave no room for all.
 }
 
-/// The trading game's menus over the shipped tables.
+/// The trading game's menus over the shipped tables, on the ledgers that the shipped scripts open.
 class ShippedLedger : public test::MenuScreenTest {
 protected:
+    static constexpr int kMostTries = 40;
+
     void TearDown() override { test::ResetManagementState(); }
 
-    /// A new journey's ledger opened on a set-up, with coin enough for any bidding.
-    void OpenLedger(int setUp) {
+    /// A new journey's ledger, with coin enough for any bidding.
+    void StartJourney() {
         BootWithAnEmptyBag();
         test::UseShippedManagementTables();
         ManagementGame::DropState();
         ManagementGame::ResetNewGame(GameMain::Progress());
         GameMain::Progress()._funds = 1'000'000'000;
-        ManagementGame::ScenarioIndex = setUp;
+        _played = false;
     }
-};
+    /// The ledger opened afresh over the journey so far: a match left on its result is not played on.
+    void Resume() {
+        if (!std::exchange(_played, false)) {
+            return;
+        }
+        const ProgressRecord journey = GameMain::Progress();
+        BootWithAnEmptyBag();
+        GameMain::Progress() = journey;
+        ManagementGame::DropState();
+    }
 
-TEST_F(ShippedLedger, EachMoveThatAHoldingTeachesIsWonByABiddingThatTheLaterLedgersOffer) {
-    // Once its first goal is reached, Mistress Vell opens the paper mills' ledger or the vineyards'. The paper mills'
-    // offers the Stillwater Paper Mill (accounts: Ledger Trick) and the Guildgate Paper Mill (Guild Seal). The
-    // vineyards' offers the Pinecross Vineyard, the house's own, whose win brings its house's holdings: the vineyard
-    // (taverns: Silver Tongue, by chance) and the Ashford Ironworks (bells: Bell Call); and the Crownhill Vineyard
-    // (Crown Favour).
-    struct Case {
-        int move;
-        int setUp;
-        int holding;
-    };
-    constexpr std::array kCases{Case{1, 9, 7}, Case{11, 9, 143}, Case{6, 17, 45}, Case{8, 17, 45}, Case{15, 17, 166}};
-    constexpr int kMostTries = 40;
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(fmt::format("move {} on set-up {}, holding {}", c.move, c.setUp, c.holding));
-        bool won = false;
-        for (int attempt = 1; attempt <= kMostTries && !won; ++attempt) {
-            OpenLedger(c.setUp);
-            engine::Random::Shared().Seed(attempt);
-            ASSERT_NE(Open<ManagementGameScreen82>(TradeScreenId::kHubAgain), nullptr);
-            PressKey("Down");
-            PressKey("Return");
-            auto* list = Top<ManagementGameScreen92>(TradeScreenId::kDestinations);
-            ASSERT_NE(list, nullptr);
-            ASSERT_TRUE(Contains(list->GetDestinations(), c.holding));
-            // Down runs down a page, and right turns to the next.
-            for (std::size_t n = 0; n < list->GetDestinations().size() && list->GetSelectedEntry() != c.holding; ++n) {
-                const int before = list->GetSelectedEntry();
-                PressKey("Down");
-                if (list->GetSelectedEntry() == before) {
-                    PressKey("Right");
+    /// The set-ups that some script opens the ledger on, by its `StartManagement` lines.
+    static std::vector<int> ScriptedLedgers() {
+        constexpr std::string_view kOpen = "StartManagement";
+        std::vector<int> setUps;
+        const EventScriptEngine& events = GameMain::Events();
+        for (int row = 0; row < events.RowCount(); ++row) {
+            const std::string& command = events.Cell(row, 1);
+            if (command.starts_with(kOpen)) {
+                const int setUp = std::stoi(command.substr(kOpen.size()));
+                if (!Contains(setUps, setUp)) {
+                    setUps.push_back(setUp);
                 }
             }
-            ASSERT_EQ(list->GetSelectedEntry(), c.holding);
-            PressKey("Return");
-            ASSERT_NE(Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove), nullptr);
-            PressKey("Left");
-            PressKey("Return");
-            ASSERT_EQ(ManagementGame::GetMatchEntry(), c.holding);
+        }
+        return setUps;
+    }
+
+    /// The first scripted ledger whose bidding list shows the holding as things stand; -1 when none does.
+    static int LedgerShowing(int holding) {
+        for (const int setUp : ScriptedLedgers()) {
+            if (Contains(MenuData::GetEntriesForTab(setUp), holding)) {
+                return setUp;
+            }
+        }
+        return -1;
+    }
+
+    /// From the hub of the ledger on that set-up, by keys: the bidding list, the holding, yes, and the match played
+    /// to its result, won at once or withdrawn from.
+    void Bid(int setUp, int holding, bool win) {
+        Resume();
+        ManagementGame::ScenarioIndex = setUp;
+        auto* hub = Open<ManagementGameScreen82>(TradeScreenId::kHubAgain);
+        ASSERT_NE(hub, nullptr);
+        // The second of the top choices, the biddings.
+        for (int n = 0; n < 8 && hub->GetCursor(hub->GetMode()) != 1; ++n) {
+            PressKey(hub->GetCursor(hub->GetMode()) < 1 ? "Down" : "Up");
+            RunFrames(2);
+        }
+        ASSERT_EQ(hub->GetCursor(hub->GetMode()), 1);
+        PressKey("Return");
+        auto* list = Top<ManagementGameScreen92>(TradeScreenId::kDestinations);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(Contains(list->GetDestinations(), holding));
+        // Down runs down a page, and right turns to the next.
+        for (std::size_t n = 0; n < list->GetDestinations().size() && list->GetSelectedEntry() != holding; ++n) {
+            const int before = list->GetSelectedEntry();
+            PressKey("Down");
+            if (list->GetSelectedEntry() == before) {
+                PressKey("Right");
+            }
+        }
+        ASSERT_EQ(list->GetSelectedEntry(), holding);
+        PressKey("Return");
+        ASSERT_NE(Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove), nullptr);
+        PressKey("Left");
+        PressKey("Return");
+        ASSERT_EQ(ManagementGame::GetMatchEntry(), holding);
+        _played = true;
+        if (win) {
             // The trader outbids the rival at once: the match's set-up puts the developer's switches back.
             const auto over = [] {
                 ManagementGame::Switches().win = true;
                 return GameMain::Match().GetState() == MatchState::ResultScreen;
             };
             ASSERT_TRUE(RunUntil(over, 20'000));
-            EXPECT_TRUE(GameMain::Progress()._ownedEntries[static_cast<std::size_t>(c.holding)]);
-            won = GameMain::Progress()._moveFlags[static_cast<std::size_t>(c.move)];
+            return;
         }
-        EXPECT_TRUE(won);
+        auto* match = Top<ManagementGameScreen76>(TradeScreenId::kMatch, 300);
+        ASSERT_NE(match, nullptr);
+        ASSERT_TRUE(RunUntil([match] { return match->GetMode() == ManagementGameScreen76::Mode::Commands; }, 900));
+        PressKey("c");
+        PressKey("Return");
+        ASSERT_TRUE(RunUntil([] { return GameMain::Match().GetState() == MatchState::ResultScreen; }, 900));
     }
+
+    /// The turn's notices after a match, as the player reads them.
+    void CollectNotices() {
+        Resume();
+        auto* turn = Open<ManagementGameTurnScreen>(TradeScreenId::kTurnAfterMatch);
+        ASSERT_NE(turn, nullptr);
+        Frame();
+        ASSERT_EQ(turn->GetState(), ManagementGameTurnScreen::TurnScreenState::Collected);
+    }
+
+    /// The story's stage, which the hub takes up as the script opens it.
+    void EnterStage(int stage) {
+        Resume();
+        GameMain::Progress()._progressValues[Variable(ManagementGameScreen82::kStageVariable)] = stage;
+        ASSERT_NE(Open<ManagementGameScreen82>(TradeScreenId::kHub), nullptr);
+        ASSERT_EQ(GameMain::Progress()._careerStats[0], stage);
+    }
+
+    bool _played = false;  ///< A match stands on its result.
+
+    static int Variable(std::string_view name) { return GameMain::Events().Tables().IndexOf(name); }
+    static int Goal() { return GameMain::Progress()._progressValues[Variable(ManagementGameScreen82::kGoalVariable)]; }
+};
+
+TEST_F(ShippedLedger, EveryMoveIsWonByBiddingsOnTheLedgersThatTheScriptsOpen) {
+    // The holdings that teach a move without chance, by the rules: a bidding for a rival's own house brings all its
+    // holdings. The Stillwater Paper Mill counts in accounts; the Pinecross Vineyard's house brings the Ashford
+    // Ironworks (bells), the vineyard (taverns), the Stillwater Sawmill (herbs) and the Pinecross holdings; the Thornby
+    // Tannery is holding 65 and its house brings the Guildgate Paper Mill (copper), and its weight lifts the score
+    // past 15; then the Crownhill Vineyard.
+    struct Case {
+        int holding;
+        std::vector<int> moves;
+    };
+    const std::array kCases{Case{7, {1}}, Case{45, {6}}, Case{65, {3, 11}}, Case{166, {15}}};
+    ProgressRecord& progress = GameMain::Progress();
+    StartJourney();
+    engine::Random::Shared().Seed(1);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(fmt::format("holding {}", c.holding));
+        const int setUp = LedgerShowing(c.holding);
+        ASSERT_GE(setUp, 0) << "no ledger that a script opens lists the holding";
+        Bid(setUp, c.holding, true);
+        ASSERT_TRUE(progress._ownedEntries[static_cast<std::size_t>(c.holding)]);
+        for (const int move : c.moves) {
+            EXPECT_TRUE(progress._moveFlags[static_cast<std::size_t>(move)]) << "move " << move;
+        }
+    }
+    // The moves that chance gives come with later biddings, won or withdrawn from. Move 5 only the developer's panel
+    // gives.
+    const auto missing = [&progress] {
+        std::vector<int> moves;
+        for (int move = 0; move < 16; ++move) {
+            if (move != 5 && !progress._moveFlags[static_cast<std::size_t>(move)]) {
+                moves.push_back(move);
+            }
+        }
+        return moves;
+    };
+    for (int bidding = 0; bidding < 80 && !missing().empty(); ++bidding) {
+        const bool win = !progress._moveFlags[0] && bidding % 2 == 0;
+        int holding = -1;
+        for (const int setUp : ScriptedLedgers()) {
+            for (const int shown : MenuData::GetEntriesForTab(setUp)) {
+                if (shown != ManagementGame::kFreeEntry) {
+                    holding = shown;
+                }
+            }
+        }
+        const int setUp = LedgerShowing(holding);
+        ASSERT_GE(setUp, 0);
+        Bid(setUp, holding, win);
+    }
+    EXPECT_EQ(missing(), std::vector<int>{});
+}
+
+TEST_F(ShippedLedger, EachStagesGoalIsReachedByBiddingsOnTheLedgersThatTheScriptsOpen) {
+    ProgressRecord& progress = GameMain::Progress();
+    StartJourney();
+    // The first goal is the house's worth, which any bidding's turn counts.
+    EnterStage(1);
+    Bid(LedgerShowing(7), 7, true);
+    CollectNotices();
+    EXPECT_EQ(Goal(), 2);
+    // The second is the Ashford Coal Pit or the Pinecross Sawmill.
+    EnterStage(3);
+    const int coalPit = LedgerShowing(20);
+    const int sawmill = LedgerShowing(21);
+    ASSERT_TRUE(coalPit >= 0 || sawmill >= 0) << "no ledger that a script opens lists either";
+    Bid(sawmill >= 0 ? sawmill : coalPit, sawmill >= 0 ? 21 : 20, true);
+    CollectNotices();
+    EXPECT_EQ(Goal(), 4);
+    EXPECT_EQ(progress._careerStats[0], 4);
+    // The last is an empty listing. A trader long at it has every trade's share at its height and a score past 20,
+    // which some holdings on the listing ask for; each turn may list more, and each is won where a ledger shows it.
+    EnterStage(5);
+    for (std::uint8_t& share : progress._kindShares) {
+        share = 100;
+    }
+    Bid(LedgerShowing(65), 65, true);
+    Bid(LedgerShowing(45), 45, true);
+    ASSERT_GE(ManagementGame::GetScore(), 20);
+    for (int turn = 0; turn < 30 && Goal() != 6; ++turn) {
+        CollectNotices();
+        for (const int listed : MenuData::GetIdsFromByteList(false)) {
+            const int setUp = LedgerShowing(listed);
+            ASSERT_GE(setUp, 0) << "no ledger that a script opens lists holding " << listed;
+            Bid(setUp, listed, true);
+        }
+    }
+    EXPECT_EQ(Goal(), 6);
+    EXPECT_TRUE(MenuData::GetIdsFromByteList(false).empty());
 }
 
 }  // namespace
