@@ -135,6 +135,11 @@ void BattleCommandMenu::UpdateStepIn() {
         return;
     }
     _memberReady = _scenePlayer == nullptr || _scenePlayer->StepForwardPose(_memberSlot);
+    if (_memberReady) {
+        // A key that went down while the member stepped forward was meant for no list yet: held on, it would repeat
+        // into this one and turn its pages.
+        InputManager::ReleaseHeldButtons();
+    }
 }
 
 void BattleCommandMenu::NextMember() {

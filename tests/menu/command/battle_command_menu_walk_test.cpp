@@ -195,6 +195,27 @@ TEST_F(BattleCommandMenuWalkTest, ARightHeldIntoTheFightTurnsNoPageUntilPressedA
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+/// A key that goes down while a member steps forward, before its list takes keys, and is held on turns nothing on
+/// that member's page until it is let go and pressed again.
+TEST_F(BattleCommandMenuWalkTest, AKeyHeldWhileAMemberStepsForwardTurnsNoPageUntilPressedAgain) {
+    ASSERT_NO_FATAL_FAILURE(HandTheSalveToTheFirstAlly());
+    ASSERT_EQ(Menu().GetPage(), Page::MemberStepIn);
+    RunFrames(4);
+    ASSERT_EQ(Menu().GetPage(), Page::MemberStepIn) << "the member is still stepping forward";
+    engine::InjectedInput::SetKey("Right", true);
+    engine::InjectedInput::SetKey("e", true);
+    WaitForPage(Page::MemberCommand, 30);
+    const int first = Menu().GetCategory();
+    RunFrames(60);
+    EXPECT_EQ(Menu().GetCategory(), first) << "the held keys turn no page";
+    engine::InjectedInput::SetKey("Right", false);
+    engine::InjectedInput::SetKey("e", false);
+    RunFrames(1);
+    PressKey("e");
+    EXPECT_NE(Menu().GetCategory(), first) << "a fresh press turns the page";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(BattleCommandMenuWalkTest, TheFormationPageStaysShutOnceAMemberHasFallen) {
     WaitForPage(Page::PartyCommand);
     // The battle clears the flag at the start of a round after a member fell.
