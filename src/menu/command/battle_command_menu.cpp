@@ -488,15 +488,14 @@ void BattleCommandMenu::DrawRowText(const std::string& text, int x, int y, bool 
                             TextAnchor::Middle);
 }
 
-void BattleCommandMenu::DrawSecondText(const std::string& text, int y, int numberX, bool grey) const {
-    // The number column is right-aligned at `numberX`; the text keeps clear of the widest number it shows.
+void BattleCommandMenu::DrawSecondText(const std::string& text, int y, float figuresLeft, bool grey) const {
+    // At the names' size, or smaller where it would run into the widest figure of the column beside it.
     constexpr int kSecondTextX = 465;
-    constexpr int kNumberRoom = 50;
-    const int room = numberX - kNumberRoom - kSecondTextX;
-    if (text.empty() || static_cast<float>(ScreenManager::MeasureText(text)) * kNameScale > static_cast<float>(room)) {
+    if (text.empty()) {
         return;
     }
-    DrawRowText(text, kSecondTextX, y, grey, false);
+    ScreenManager::DrawText(text, kSecondTextX, y, grey ? kGrey : kWhite, TextFlags::kAppend, TextAlign::Left,
+                            StatusPagesController::Parts::SecondTextScale(text, figuresLeft), TextAnchor::Middle);
 }
 
 // ---- The status view and the question of starting over.

@@ -152,8 +152,9 @@ private:
     void MoveCursor(int code);
     void AdvanceAndDrawCursorRow(bool available);
     void DrawRowText(const std::string& text, int x, int y, bool grey, bool number) const;
-    /// A row's second text, between its name and its number, when it fits there.
-    void DrawSecondText(const std::string& text, int y, int numberX, bool grey) const;
+    /// A row's second text, between its name and its number, ending a clear gap before `figuresLeft`, where the
+    /// widest number of the page starts.
+    void DrawSecondText(const std::string& text, int y, float figuresLeft, bool grey) const;
     /// The previous and next category buttons (on the pages with categories) and the scroll button (while the list
     /// is longer than its window).
     void ShowPageButtons(bool categories);

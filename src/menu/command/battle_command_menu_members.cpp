@@ -3,6 +3,8 @@
 // the first member to the party's page. Also the choice of a target, which the party's pages share.
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "battle/control/battle_audio.h"
 #include "battle/control/game_preset.h"
@@ -360,6 +362,24 @@ void BattleCommandMenu::DrawMemberList() {
     const int shown = std::min(_itemCount, kVisibleRows);
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);
     const bool fixed = _category == MenuCommandRows::kFixedRow;
+    // Every row's figure, right-aligned, so that the second texts of the page keep one size clear of the widest.
+    std::array<std::string, kVisibleRows> figures;
+    std::array<int, kVisibleRows> figureRights{};
+    float figuresLeft = static_cast<float>(kCostRight);
+    for (int position = 0; position < shown && !fixed; ++position) {
+        const int row = _topRow + position;
+        const int action = MenuCommandRows::EntryAt(_memberLists, _category, row);
+        if (action == MenuCommandRows::kEmpty) {
+            continue;
+        }
+        const bool plain =
+            StatusPagesController::Parts::CostText(action) == kPlainCostText && _category < MenuCommandRows::kBasicRow;
+        std::string& figure = At(figures, position);
+        figure = plain ? std::string(kPlainCostText) : std::to_string(ShownCostOf(unit, _category, row));
+        At(figureRights, position) = plain ? kPlainCostRight : kCostRight;
+        figuresLeft =
+            std::min(figuresLeft, StatusPagesController::Parts::FigureLeft(figure, At(figureRights, position)));
+    }
     for (int position = 0; position < shown; ++position) {
         const int row = _topRow + position;
         const int action = MenuCommandRows::EntryAt(_memberLists, _category, row);
@@ -373,12 +393,8 @@ void BattleCommandMenu::DrawMemberList() {
         if (fixed) {
             continue;
         }
-        const int costY = baseY;
-        const bool plain =
-            StatusPagesController::Parts::CostText(action) == kPlainCostText && _category < MenuCommandRows::kBasicRow;
-        DrawSecondText(MenuHelpLine::GetActionDescription(action), nameY, plain ? kPlainCostRight : kCostRight, grey);
-        DrawRowText(plain ? std::string(kPlainCostText) : std::to_string(ShownCostOf(unit, _category, row)),
-                    plain ? kPlainCostRight : kCostRight, costY, grey, true);
+        DrawSecondText(StatusPagesController::Parts::SecondText(action), nameY, figuresLeft, grey);
+        DrawRowText(At(figures, position), At(figureRights, position), baseY, grey, true);
     }
     const int action = MenuCommandRows::EntryAt(_memberLists, _category, _cursor);
     if (action == MenuCommandRows::kEmpty) {

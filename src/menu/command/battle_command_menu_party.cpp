@@ -69,10 +69,10 @@ std::string PartyEntryName(int category, int id) {
 std::string PartyEntrySecondText(int category, int id) {
     const NamedTableRows& lists = ListRegistry::Lists();
     if (category == kActionCategory && HasIndex(lists.partyActions, id)) {
-        return ByLanguage(At(lists.partyActions, id).col3, At(lists.partyActions, id).col4);
+        return ByLanguage(At(lists.partyActions, id).fixedText1, At(lists.partyActions, id).fixedText2);
     }
     if (category == kItemCategory && HasIndex(lists.partyItems, id)) {
-        return ByLanguage(At(lists.partyItems, id).info0, At(lists.partyItems, id).info1);
+        return ByLanguage(At(lists.partyItems, id).fixedText1, At(lists.partyItems, id).fixedText2);
     }
     return {};
 }
@@ -247,6 +247,17 @@ void BattleCommandMenu::DrawPartyList() {
     DrawCommonParts(true);
     const int shown = std::min(_itemCount, kVisibleRows);
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);
+    const auto numberAt = [&](int row) {
+        return _category == kActionCategory ? PartyActionCost(At(list, row)) : At(_itemCounts, row);
+    };
+    // The second texts of the page keep one size clear of its widest number.
+    float figuresLeft = static_cast<float>(kNumberRight);
+    for (int position = 0; position < shown && _category != kSpecialCategory; ++position) {
+        if (At(list, _topRow + position) != MenuPagesController::kEmptyEntry) {
+            figuresLeft = std::min(figuresLeft, StatusPagesController::Parts::FigureLeft(
+                                                    std::to_string(numberAt(_topRow + position)), kNumberRight));
+        }
+    }
     for (int position = 0; position < shown; ++position) {
         const int row = _topRow + position;
         const int id = At(list, row);
@@ -261,9 +272,8 @@ void BattleCommandMenu::DrawPartyList() {
         if (special) {
             continue;
         }
-        const int number = _category == kActionCategory ? PartyActionCost(id) : At(_itemCounts, row);
-        DrawSecondText(PartyEntrySecondText(_category, id), nameY, kNumberRight, grey);
-        DrawRowText(std::to_string(number), kNumberRight, baseY, grey, true);
+        DrawSecondText(PartyEntrySecondText(_category, id), nameY, figuresLeft, grey);
+        DrawRowText(std::to_string(numberAt(row)), kNumberRight, baseY, grey, true);
     }
     if (!HasIndex(list, _cursor) || At(list, _cursor) == MenuPagesController::kEmptyEntry) {
         return;

@@ -121,6 +121,10 @@ float StatusPagesController::Parts::SecondTextScale(std::string_view text, float
     return width * kNameScale <= room ? kNameScale : std::max(room, 0.0F) / width;
 }
 
+float StatusPagesController::Parts::FigureLeft(std::string_view figure, int right) {
+    return static_cast<float>(right) - static_cast<float>(ScreenManager::MeasureTextTight(figure)) * kCostScale;
+}
+
 int StatusPagesController::Parts::HelpCategory(const BattleUnit& unit, int row, int memberIndex) {
     constexpr std::array<int, 3> kRowCategories{257, 258, 256};
     constexpr int kSpellCategoryA = 11;
@@ -489,9 +493,7 @@ void StatusPagesController::DrawRows() {
         std::string& figure = At(figures, position);
         figure = plain ? std::string(kPlainCostText) : std::to_string(CostOfEntry(_currentRow, column));
         At(figureRights, position) = plain ? kPlainCostRight : kCostRight;
-        figuresLeft =
-            std::min(figuresLeft, static_cast<float>(At(figureRights, position)) -
-                                      static_cast<float>(ScreenManager::MeasureTextTight(figure)) * kCostScale);
+        figuresLeft = std::min(figuresLeft, Parts::FigureLeft(figure, At(figureRights, position)));
     }
     for (int position = 0; position < shown; ++position) {
         const int column = _firstVisible + position;

@@ -110,6 +110,8 @@ struct StatusPagesController::Parts {
     /// How large a row's second column is drawn from its usual x: at the names' size, or smaller where at that size
     /// it would not end a clear gap before `figuresLeft`, where the widest figure of the column beside it starts.
     static float SecondTextScale(std::string_view text, float figuresLeft);
+    /// Where a row's figure starts, drawn at the figures' size and right-aligned at `right`.
+    static float FigureLeft(std::string_view figure, int right);
     /// The name of a formation (a party mode) in the current language.
     static std::string ModeName(int mode);
     /// The row of the category table that names a member's command row in the help box.

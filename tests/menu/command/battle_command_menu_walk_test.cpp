@@ -36,6 +36,7 @@
 #include "storage/file_util.h"
 #include "storage/named_tables.h"
 #include "support/command_drill_test.h"
+#include "support/list_columns.h"
 #include "text/panels/menu_page_buttons.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
@@ -213,6 +214,53 @@ TEST_F(BattleCommandMenuWalkTest, AKeyHeldWhileAMemberStepsForwardTurnsNoPageUnt
     RunFrames(1);
     PressKey("e");
     EXPECT_NE(Menu().GetCategory(), first) << "a fresh press turns the page";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// The party's actions and items, and a member's list, show each row's caption, drawn smaller where it would run
+/// into the widest figure beside it, in either language, with figures of one digit or three.
+TEST_F(BattleCommandMenuWalkTest, EachRowsCaptionShowsAndEndsWellBeforeTheWidestFigureInEitherLanguage) {
+    WaitForPage(Page::PartyCommand);
+    ListCaptions captions;
+    const auto pixel = [this](int x, int y) { return VirtualPixel(x, y); };
+    const auto show = [&](bool shown) {
+        captions.Show(shown);
+        RunFrames(1);
+    };
+    constexpr int kFiguresRight = 594;
+    const auto partyRows = [](int category) { return static_cast<int>(Menu().GetPartyLists().at(category).size()); };
+    auto& partyActions = ListRegistry::Lists().partyActions;
+    const std::vector<TripleIdRow> kept = partyActions;
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        GameMain::SetLanguage(language);
+        for (const int cost : {-1, 120}) {
+            SCOPED_TRACE("language " + std::to_string(language) + ", the party's actions cost " + std::to_string(cost));
+            for (std::size_t row = 0; row < partyActions.size(); ++row) {
+                partyActions.at(row).id1 = cost < 0 ? kept.at(row).id1 : cost;
+            }
+            ASSERT_EQ(Menu().GetCategory(), 0) << "the actions";
+            ExpectCaptionsClearOfFigures(pixel, show, partyRows(0), kFiguresRight);
+            Screenshot("drill_party_captions_" + std::to_string(language) + "_" + std::to_string(cost));
+        }
+        partyActions = kept;
+        PressKey("Right");
+        ASSERT_EQ(Menu().GetCategory(), 1) << "the items";
+        ExpectCaptionsClearOfFigures(pixel, show, partyRows(1), kFiguresRight);
+        PressKey("Left");
+    }
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+    ASSERT_NO_FATAL_FAILURE(HandTheSalveToTheFirstAlly());
+    WaitForPage(Page::MemberCommand, 30);
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        SCOPED_TRACE("a member's list in language " + std::to_string(language));
+        GameMain::SetLanguage(language);
+        const BattleUnit& unit = GameMain::Preset().AllyParty.GetMember(Menu().GetMemberSlot());
+        const CommandRowSet rows = MenuCommandRows::BuildCommandRows(unit);
+        ExpectCaptionsClearOfFigures(pixel, show, static_cast<int>(rows.at(Menu().GetCategory()).size()),
+                                     kFiguresRight);
+        Screenshot("drill_member_captions_" + std::to_string(language));
+    }
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
