@@ -702,6 +702,18 @@ void MenuPagesController::DrawCommandPage() {
     }
     DrawTitleAndHelp(true);
     _parts->touchAreas.AddListRows(_parts->rowNames, shown);
+    const auto figureAt = [&](int position) {
+        return std::to_string(_page == kActionPage ? CostOfEntry(At(page, _firstRow + position))
+                                                   : At(_itemCounts, _firstRow + position));
+    };
+    // The captions of the page keep one size clear of its widest figure.
+    float figuresLeft = static_cast<float>(kCountRight);
+    for (int position = 0; position < shown && (_page == kActionPage || _page == kItemPage); ++position) {
+        if (At(page, _firstRow + position) != kEmptyEntry) {
+            figuresLeft =
+                std::min(figuresLeft, StatusPagesController::Parts::FigureLeft(figureAt(position), kCountRight));
+        }
+    }
     for (int position = 0; position < shown; ++position) {
         const int entry = At(page, _firstRow + position);
         if (entry == kEmptyEntry) {
@@ -714,15 +726,12 @@ void MenuPagesController::DrawCommandPage() {
                                 kNameScale, TextAnchor::Middle);
         if (const std::string label = SecondColumnLabel(entry); !label.empty()) {
             ScreenManager::DrawText(label, kSecondColumnX, y - kNameRise, kRowColor, TextFlags::kAppend,
-                                    TextAlign::Left, kNameScale, TextAnchor::Middle);
+                                    TextAlign::Left, StatusPagesController::Parts::SecondTextScale(label, figuresLeft),
+                                    TextAnchor::Middle);
         }
-        if (_page == kActionPage) {
-            ScreenManager::DrawText(std::to_string(cost), kCountRight, y, kRowColor, TextFlags::kAppend,
-                                    TextAlign::Right, kCountScale, TextAnchor::Middle);
-        }
-        if (_page == kItemPage) {
-            ScreenManager::DrawText(std::to_string(At(_itemCounts, _firstRow + position)), kCountRight, y, kRowColor,
-                                    TextFlags::kAppend, TextAlign::Right, kCountScale, TextAnchor::Middle);
+        if (_page == kActionPage || _page == kItemPage) {
+            ScreenManager::DrawText(figureAt(position), kCountRight, y, kRowColor, TextFlags::kAppend, TextAlign::Right,
+                                    kCountScale, TextAnchor::Middle);
         }
     }
     // An action beyond the party's points pulses at half the brightness.

@@ -21,6 +21,7 @@
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
 #include "storage/named_tables.h"
+#include "support/list_columns.h"
 #include "support/scripted_fight_test.h"
 #include "text/panels/menu_page_buttons.h"
 
@@ -219,6 +220,45 @@ TEST_F(MenuPagesTest, LeavingTheEnemyViewReturnsToTheOrdersWhereTheirCursorStood
     EXPECT_EQ(Pages().GetCursor(), (cursor + 3) % 7) << "not the command list's cursor";
     EXPECT_LE(Pages().GetFirstRow(), Pages().GetCursor());
     EXPECT_GT(Pages().GetFirstRow() + 6, Pages().GetCursor());
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+/// The party's actions and items show each row's caption, drawn smaller where it would run into the widest figure
+/// beside it, in either language, with figures of one digit or three.
+TEST_F(MenuPagesTest, EachRowsCaptionShowsAndEndsWellBeforeTheWidestFigureInEitherLanguage) {
+    ASSERT_TRUE(RunUntil(PagesWait, 600));
+    RunFrames(5);
+    ListCaptions captions;
+    const auto pixel = [this](int x, int y) { return VirtualPixel(x, y); };
+    const auto show = [&](bool shown) {
+        captions.Show(shown);
+        RunFrames(1);
+    };
+    constexpr int kFiguresRight = 584;
+    auto& partyActions = ListRegistry::Lists().partyActions;
+    const std::vector<TripleIdRow> kept = partyActions;
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        GameMain::SetLanguage(language);
+        for (const int cost : {-1, 120}) {
+            SCOPED_TRACE("language " + std::to_string(language) + ", the party's actions cost " + std::to_string(cost));
+            for (std::size_t row = 0; row < partyActions.size(); ++row) {
+                partyActions.at(row).id1 = cost < 0 ? kept.at(row).id1 : cost;
+            }
+            ASSERT_EQ(Pages().GetPage(), 0) << "the actions";
+            ExpectCaptionsClearOfFigures(pixel, show, static_cast<int>(Pages().GetPages().at(Pages().GetPage()).size()),
+                                         kFiguresRight);
+            Screenshot("party_captions_" + std::to_string(language) + "_" + std::to_string(cost));
+        }
+        partyActions = kept;
+        ASSERT_NO_FATAL_FAILURE(ClickButton(MenuPageButtons::kNextName));
+        ASSERT_EQ(Pages().GetPage(), 1) << "the items";
+        SCOPED_TRACE("the items in language " + std::to_string(language));
+        ExpectCaptionsClearOfFigures(pixel, show, static_cast<int>(Pages().GetPages().at(Pages().GetPage()).size()),
+                                     kFiguresRight);
+        Screenshot("party_item_captions_" + std::to_string(language));
+        ASSERT_NO_FATAL_FAILURE(ClickButton(MenuPageButtons::kPreviousName));
+    }
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
