@@ -1109,6 +1109,30 @@ TEST_F(StreamedMusic, AMusicWaitingForANextMusicThatIsGoneGoesOnWithItsOwnSectio
     StopAndDestroy(streamed);
 }
 
+// A music on a streaming bank holds the bank while it plays, so another music on that bank could never take over from
+// it: the move is refused, and the music goes on with its own sections.
+TEST_F(StreamedMusic, ANextMusicOnTheStreamingBankTheMusicHoldsIsRefused) {
+    const std::vector<std::uint8_t> bytes = WriteMusicBank(MusicBank(
+        {MusicSection("calm", 1, {0}, 0), MusicSection("bold", 1, {1}, 1)}, {Level(kBar, 4000), Level(kBar, 2000)}));
+    const ZohtHandle streamed = CreateStreamBank(bytes, 2 * 32768, ".mab", 2);
+    ZohtHandle music = 0;
+    ZohtHandle next = 0;
+    ASSERT_EQ(zohtBankCreateSound(streamed, &music, 0, 0), ZOHT_OK);
+    ASSERT_EQ(zohtBankCreateSound(streamed, &next, 0, 0), ZOHT_OK);
+    _sound = music;
+    zohtSoundPlay(music, 0.0f, 0.0f);
+    Run(10);
+    ASSERT_EQ(zohtSoundGetState(music), ZOHT_SOUND_PLAYING);
+    EXPECT_EQ(Vesk::MusicManager::GetMusic(music)->SetNextMusic(next, 1, 0), ZOHT_REFUSED);
+    EXPECT_NE(zohtMusicGetTransitionState(music), static_cast<int>(Vesk::Music::TRANSITION_STATE::WaitingForNextMusic));
+    zohtMusicSetNextSection(music, 1);
+    Run(2 * kBar / ZOHT_BLOCK_FRAMES);
+    EXPECT_EQ(zohtMusicGetSectionIndex(music), 1);
+    EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_PLAYING);
+    zohtSoundStop(next, 0.0f);
+    StopAndDestroy(streamed);
+}
+
 // A streamed music bank tells its count only once its head is in, as a streamed sound bank does.
 TEST_F(StreamedMusic, AStreamedMusicBankCountsItsMusicsOnlyOnceItsHeadIsIn) {
     const std::vector<std::uint8_t> bytes = WriteMusicBank(MusicBank(

@@ -374,6 +374,8 @@ private:
     /// For a streaming bank: reads the record once the head is in, and loads the current section's layers.
     ZohtStatus TryLoad();
     Driver::StreamingBank* StreamingParent() const;
+    /// Whether `other` lies on the streaming bank this music holds: that one cannot play until this one is gone.
+    bool HoldsStreamingBankOf(const Music& other) const;
     /// Whether a stream holds every layer of the section with a full ring; always for a bank in memory.
     bool AreStreamsFilled(const MabFile::Section& section) const;
     /// Gives each layer of the section whose material no stream holds an unused stream, from `seconds` in.

@@ -48,6 +48,11 @@ ZohtStatus Music::TryLoad() {
     return CoreLoadAudioStreams(CurrentSection(), std::max(StartSecondsOfRequest(), 0.0));
 }
 
+bool Music::HoldsStreamingBankOf(const Music& other) const {
+    const Driver::StreamingBank* bank = other.StreamingParent();
+    return bank != nullptr && bank->IsActiveSound(*this);
+}
+
 bool Music::CanPlay() const {
     const Driver::Bank* bank = GetParentBank();
     if (!HasRecord() || bank == nullptr || !bank->IsAudioFileReady()) {

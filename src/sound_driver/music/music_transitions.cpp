@@ -590,13 +590,14 @@ void Music::UpdateTransition() {
             return;
         }
         case TRANSITION_STATE::WaitingForNextMusic: {
-            // A next music that is gone never comes back: waiting on would hold this music here for good.
+            // A next music that is gone never comes back, and one on the streaming bank this music holds never gets
+            // it: waiting on would hold this music here for good.
             Music* next = MusicManager::GetMusic(_transition.nextMusic);
             if (next == nullptr) {
                 ForgetNextMusic();
             } else if (next->CanPlay()) {
                 CoreSetNextMusic(*next);
-            } else if (next->TryLoad() < 0) {
+            } else if (HoldsStreamingBankOf(*next) || next->TryLoad() < 0) {
                 ForgetNextMusic();
             }
             return;
@@ -751,7 +752,9 @@ ZohtStatus Music::SetNextMusic(ZohtHandle handle, int section, int mode) {
     if (next == nullptr || next == this || _state == State::None || _state == State::Ready ||
         _state == State::WaitingToPlay || _state == State::WaitingForBank || _state == State::Ended ||
         state == TRANSITION_STATE::None || state == TRANSITION_STATE::WaitingForNextMusic ||
-        state == TRANSITION_STATE::HandingOver || next->_state != State::Ready) {
+        state == TRANSITION_STATE::HandingOver || next->_state != State::Ready || HoldsStreamingBankOf(*next)) {
+        // One on the streaming bank this music holds could never start while this one plays: waiting for it would
+        // hold this music for good.
         return ZOHT_REFUSED;
     }
     _transition.pending = {};
