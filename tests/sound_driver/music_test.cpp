@@ -756,6 +756,40 @@ TEST_F(MusicTest, ANextMusicThatCannotBeHandedOverToLeavesTheMusicItsOwnSections
     }
 }
 
+// A move into a section that has nothing to sound from where it would start (it has no layers, or each of its layers
+// is over by then) is refused, and the music stays in its own section and is still heard. A move that went ahead would
+// have no position to reach its entry by: it would stand still for good, or swap at once into silence.
+TEST_F(MusicTest, AMoveIntoASectionWithNothingToSoundFromItsStartIsRefused) {
+    struct Case {
+        const char* what;
+        bool noLayers;
+        Vesk::Timing start;
+    };
+    for (const Case& row : {Case{"no layers", true, {0, 0, 0}}, Case{"every layer over by then", false, {2, 0, 0}}}) {
+        SCOPED_TRACE(row.what);
+        MusicBankContents contents = ThreeSections();
+        contents.materials[0] = Level(4 * kBar, kLoud);
+        MabSectionContents& bold = contents.musics[0].sections[1];
+        if (row.noLayers) {
+            bold.layers.clear();
+        } else {
+            bold.layers[0].loopKind = MAB_LAYER_HEADER::OneShot;
+        }
+        const ZohtHandle music = CreateMusic(contents);
+        zohtSoundPlay(music, 0.0f, 0.0f);
+        constexpr int kBlocks = 20;
+        Run(kBlocks);
+        EXPECT_EQ(MusicOf(music).JumpTo(1, row.start), ZOHT_REFUSED);
+        Run(5 * kBar / ZOHT_BLOCK_FRAMES - kBlocks);
+        EXPECT_EQ(zohtMusicGetTransitionState(music), static_cast<int>(Music::TRANSITION_STATE::Idle));
+        EXPECT_EQ(zohtMusicGetSectionIndex(music), 0);
+        EXPECT_EQ(zohtSoundGetState(music), ZOHT_SOUND_PLAYING);
+        EXPECT_NE(Onset(Run(4), kHeard), -1) << "in the fifth bar, \"calm\" has come round its loop";
+        zohtSoundStop(music, 0.0f);
+        Run(2);
+    }
+}
+
 /// Counts what a music tells.
 struct Notices : Driver::MusicCallback {
     void OnPlay(void*) override { ++plays; }

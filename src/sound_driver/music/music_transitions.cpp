@@ -1,6 +1,7 @@
 // Moving between sections at musical places: requests, their sync points, the destination's voices started early
 // enough that its entry sample sounds on the point, the cross-fade, the swap, and the move to another music.
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -371,7 +372,10 @@ ZohtStatus Music::CoreSetNextSection(TransitionParam request) {
     if (!AreTransitionStreamsFilled(destination)) {
         return WaitForStreams(request, requested);
     }
-    if (CoreCreateVoice(destination, _voices.other, startSeconds) != ZOHT_OK) {
+    // A destination with no voice (no layers, or each one's material over before the start) would give the move no
+    // position to reach its entry by: it would stand still for good, or swap at once into silence.
+    if (CoreCreateVoice(destination, _voices.other, startSeconds) != ZOHT_OK ||
+        std::ranges::all_of(_voices.other, [](ZohtHandle handle) { return handle == 0; })) {
         return ZOHT_REFUSED;
     }
     _transition.sample = point.targetSample;
