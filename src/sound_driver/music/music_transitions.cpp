@@ -820,8 +820,8 @@ ZohtStatus Music::CoreSetNextMusic(Music& next) {
     if (status == kNoSyncPoint) {
         point = {.delay = 0, .currentSample = _sections.position, .targetSample = _sections.position + lead};
     } else if (status != ZOHT_OK) {
-        // No sync point can be found in this section (it has none of the kind, or no position yet), and none will be at
-        // the next try either: the next music is let go as one that cannot start.
+        // No sync point can be sought: this section has none of the kind, or no position has been read yet. Either
+        // way the next music is let go as one that cannot start, so that this music is never held waiting on it.
         ForgetNextMusic();
         return status;
     }
