@@ -1,9 +1,12 @@
+#include <GLES3/gl3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <fstream>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -179,6 +182,60 @@ TEST_F(Drawing, ATileDrawThatWritesDepthLeavesOutItsClearPixelsRightAfterOneThat
             Draw(Quad({0, 0, 100, 50}), figure);
         });
         EXPECT_EQ(QuartersOnScreen(), (std::array{kRed, kFigure, kBlue, kBright})) << frame;
+    }
+}
+
+TEST_F(Drawing, APageOfManyColoursDrawsThroughTheProgramOfPagesKeptAsIndicesAndEachShowsItsOwnColours) {
+    // How many programs the driver holds: the game asks it for no other kind of object by these names.
+    const auto programsHeld = [] {
+        constexpr GLuint kNamesLooked = 512;
+        int held = 0;
+        for (GLuint name = 1; name <= kNamesLooked; ++name) {
+            held += glIsProgram(name) == GL_TRUE ? 1 : 0;
+        }
+        return held;
+    };
+    const TextureHandle sheet =
+        TextureOf(2, {{0, 0, 0, 9}, {0, 0, 0, 9}, {0, 0, 0, 9}, {0, 0, 0, 9}}, TextureFormat::Alpha8);
+    const MaterialHandle full = Showing(Quarters(), Shader::TileLayer);
+    full->secondTexture = sheet;
+    std::vector<Color32> colours(256, kDark);
+    colours[1] = kGreen;
+    colours[2] = kRed;
+    const MaterialHandle indexed =
+        Showing(TextureOf(2, {{0, 0, 0, 1}, {0, 0, 0, 2}, {0, 0, 0, 2}, {0, 0, 0, 1}}, TextureFormat::Alpha8),
+                Shader::TileLayer);
+    indexed->paletteTexture = TextureOf(256, colours);
+    indexed->secondTexture = sheet;
+    const auto square = [](int left) { return Quad({static_cast<float>(left), 0, 100, 100}, {2, 2}); };
+    const auto shownAt = [&](int left) {
+        return std::array{VirtualPixel(left + 25, 25), VirtualPixel(left + 75, 25), VirtualPixel(left + 25, 75),
+                          VirtualPixel(left + 75, 75)};
+    };
+
+    // The frames are drawn when their pixels are read.
+    Frame([&] { Draw(square(0), indexed); });
+    const std::array<Color32, 4> indexedColours = shownAt(0);
+    const int held = programsHeld();
+    EXPECT_EQ(std::ranges::count(indexedColours, kRed), 2);
+    EXPECT_EQ(std::ranges::count(indexedColours, kGreen), 2);
+    Frame([&] { Draw(square(0), full); });
+    std::array<Color32, 4> fullColours = shownAt(0);
+    EXPECT_EQ(programsHeld(), held) << "the page of many colours had a program of its own";
+    std::array<Color32, 4> sorted = fullColours;
+    const auto byValue = [](Color32 color) { return std::tuple{color.r, color.g, color.b, color.a}; };
+    std::ranges::sort(sorted, {}, byValue);
+    std::array<Color32, 4> wanted{kRed, kGreen, kBlue, kBright};
+    std::ranges::sort(wanted, {}, byValue);
+    EXPECT_EQ(sorted, wanted);
+    // In either order, in one frame, each draw looks its colours up or not as its page asks.
+    for (const bool indexedFirst : {false, true}) {
+        Frame([&] {
+            Draw(square(0), indexedFirst ? indexed : full);
+            Draw(square(200), indexedFirst ? full : indexed);
+        });
+        EXPECT_EQ(shownAt(0), indexedFirst ? indexedColours : fullColours) << indexedFirst;
+        EXPECT_EQ(shownAt(200), indexedFirst ? fullColours : indexedColours) << indexedFirst;
     }
 }
 

@@ -522,6 +522,7 @@ void Device::DrawAhead(const DrawCombination& combination, RenderTexture& target
     }
     Stream(GL_ARRAY_BUFFER, kPreparationVertices);
     Stream(GL_ELEMENT_ARRAY_BUFFER, kPreparationIndices);
+    BindSteadyPalette(combination.program);
     _programs.Use(combination.program, {});
     ApplyState(combination.state);
     glDrawElements(combination.lines ? GL_LINES : GL_TRIANGLES, combination.lines ? 2 : 3, GL_UNSIGNED_INT, nullptr);
@@ -600,6 +601,7 @@ bool Device::DrawBatch(const Batch& batch, const PixelRect& scissor, bool target
     BindTexture(TextureUnit::Main, state.mainTexture, state.program.paletted);
     BindTexture(TextureUnit::Palette, state.paletteTexture, true);
     BindTexture(TextureUnit::Second, state.secondTexture, state.program.second == SecondLookup::Sheet);
+    BindSteadyPalette(state.program);
     _programs.Use(state.program, state.effectValues);
     ApplyState(state.state);
     SetScissor(scissor);
@@ -607,6 +609,20 @@ bool Device::DrawBatch(const Batch& batch, const PixelRect& scissor, bool target
     glDrawElements(state.lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));
     return true;
+}
+
+void Device::BindSteadyPalette(const ProgramKey& key) {
+    if (key.paletted || !Programs::FoldsPalette(key)) {
+        return;
+    }
+    if (!_steadyPalette) {
+        constexpr int kPaletteSize = 256;
+        _steadyPalette = Texture::Create(kPaletteSize, 1);
+        _steadyPalette->filterMode = FilterMode::Point;
+        _steadyPalette->wrapMode = WrapMode::Clamp;
+        _steadyPalette->Apply();
+    }
+    BindTexture(TextureUnit::Palette, _steadyPalette, true);
 }
 
 void Device::CopyLastPicture() {

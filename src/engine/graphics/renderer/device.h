@@ -78,6 +78,9 @@ private:
     /// Whether it drew: a batch whose textures are gone is left out.
     bool DrawBatch(const Batch& batch, const PixelRect& scissor, bool targetHasDepth);
     void DrawAhead(const DrawCombination& combination, RenderTexture& target);
+    /// Gives the palette's unit a palette of its own for a draw whose program would sample it without using it (see
+    /// Programs::FoldsPalette), so that every such draw finds the same kind of texture there.
+    void BindSteadyPalette(const ProgramKey& key);
 
     /// Clears part of a target, which drivers do by drawing, for every mix of colour and depth.
     void PreparePartialClears();
@@ -110,6 +113,7 @@ private:
     /// glCopyImageSubData or an extension's, cast back to its own type where it is called. Null where the driver has
     /// none, and render textures are read as they are.
     void (*_copyImage)() = nullptr;
+    TextureHandle _steadyPalette;  ///< Made at the first draw that BindSteadyPalette gives it to.
     /// The target that the last pass drew, while its picture may still be wanted copied.
     std::weak_ptr<Object> _lastTarget;
     /// The render textures that have a copy.

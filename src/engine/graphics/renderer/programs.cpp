@@ -54,6 +54,9 @@ uniform int effect;
 #if PICKS_DISCARD
 uniform bool discardsClear;
 #endif
+#if PICKS_PALETTE
+uniform bool looksUpPalette;
+#endif
 in vec2 uv;
 in vec2 secondUv;
 in vec4 tint;
@@ -101,6 +104,9 @@ vec4 Look(vec2 at) {
 #if !TEXTURED
     return vec4(1.0);
 #elif PALETTED
+#if PICKS_PALETTE
+    if (!looksUpPalette) return texture(mainTexture, at);
+#endif
     return texture(paletteTexture, vec2(texture(mainTexture, at).a * (255.0 / 256.0) + 0.5 / 256.0, 0.5));
 #else
     return texture(mainTexture, at);
@@ -219,14 +225,20 @@ void Programs::Use(const ProgramKey& key, const std::array<Vec4, 3>& effectValue
     // A lookup in a sheet may discard already, so leaving out clear pixels too costs those draws next to nothing.
     const bool picksDiscard = key.second == SecondLookup::Sheet;
     shared.discards = key.discards && !picksDiscard;
+    // Nearly every page of tiles is kept as indices; the few of many colours are drawn by the same program.
+    const bool picksPalette = FoldsPalette(key);
+    shared.paletted = key.paletted || picksPalette;
     const EffectFamily family = FamilyOf(key.effect);
     auto found = _programs.find({shared, family});
     if (found == _programs.end()) {
-        found = _programs.emplace(std::pair{shared, family}, Build(shared, family, picksDiscard)).first;
+        found = _programs.emplace(std::pair{shared, family}, Build(shared, family, picksDiscard, picksPalette)).first;
     }
     glUseProgram(found->second.name);
     if (picksDiscard) {
         glUniform1i(found->second.discards, key.discards ? 1 : 0);
+    }
+    if (picksPalette) {
+        glUniform1i(found->second.paletted, key.paletted ? 1 : 0);
     }
     if (family != EffectFamily::None) {
         glUniform1i(found->second.effect, static_cast<int>(key.effect));
@@ -234,12 +246,16 @@ void Programs::Use(const ProgramKey& key, const std::array<Vec4, 3>& effectValue
     }
 }
 
-Programs::Program Programs::Build(const ProgramKey& key, EffectFamily family, bool picksDiscard) {
+bool Programs::FoldsPalette(const ProgramKey& key) {
+    return key.textured && key.second == SecondLookup::Sheet;
+}
+
+Programs::Program Programs::Build(const ProgramKey& key, EffectFamily family, bool picksDiscard, bool picksPalette) {
     const std::string header =
         fmt::format(
             "#version 300 es\n#define TEXTURED {:d}\n#define PALETTED {:d}\n#define DISCARDS {:d}\n#define "
-            "PICKS_DISCARD {:d}\n#define SECOND {}\n",
-            key.textured, key.paletted, key.discards, picksDiscard, static_cast<int>(key.second)) +
+            "PICKS_DISCARD {:d}\n#define PICKS_PALETTE {:d}\n#define SECOND {}\n",
+            key.textured, key.paletted, key.discards, picksDiscard, picksPalette, static_cast<int>(key.second)) +
         EffectLines(family);
     const GLuint program = glCreateProgram();
     const GLuint vertex = Attach(program, GL_VERTEX_SHADER, header, kVertexSource);
@@ -258,7 +274,7 @@ Programs::Program Programs::Build(const ProgramKey& key, EffectFamily family, bo
     glUniform1i(glGetUniformLocation(program, "paletteTexture"), static_cast<int>(TextureUnit::Palette));
     glUniform1i(glGetUniformLocation(program, "secondTexture"), static_cast<int>(TextureUnit::Second));
     return {program, glGetUniformLocation(program, "values"), glGetUniformLocation(program, "effect"),
-            glGetUniformLocation(program, "discardsClear")};
+            glGetUniformLocation(program, "discardsClear"), glGetUniformLocation(program, "looksUpPalette")};
 }
 
 }  // namespace engine

@@ -16,11 +16,17 @@ enum class EffectFamily { None, Shifts, Curves, Waves, Streaks };
 ///
 /// The driver keeps most of a megabyte for each program for as long as it lives, and effects draw seldom: those of a
 /// family share one program for each kind of texture lookup, and the effect's number picks its branch. Draws through
-/// a sheet, which may discard anyway, share one whether or not they leave out clear pixels, and a uniform says which.
+/// a sheet, which may discard anyway, share one whether or not they leave out clear pixels, and whether or not they
+/// look their colours up in a palette: uniforms say which.
 class Programs {
 public:
     /// Makes the program current, with its effect values.
     void Use(const ProgramKey& key, const std::array<Vec4, 3>& effectValues);
+
+    /// Whether draws of this key go through the program that looks colours up in a palette even when they do not.
+    /// That program samples the palette's unit all the same, which must then hold a palette that stays the same, or
+    /// the driver would build its code anew for whatever texture the unit was left with.
+    static bool FoldsPalette(const ProgramKey& key);
 
 private:
     struct Program {
@@ -28,12 +34,13 @@ private:
         int effectValues;
         int effect;    ///< The uniform that picks the effect, in a program that has them.
         int discards;  ///< The uniform that has clear pixels left out, in a program that picks that.
+        int paletted;  ///< The uniform that has colours looked up in the palette, in a program that picks that.
     };
 
     /// A key without its effect, and the family of effects that the program holds.
     using SharedKey = std::pair<ProgramKey, EffectFamily>;
 
-    static Program Build(const ProgramKey& key, EffectFamily family, bool picksDiscard);
+    static Program Build(const ProgramKey& key, EffectFamily family, bool picksDiscard, bool picksPalette);
 
     std::map<SharedKey, Program> _programs;
 };
