@@ -131,6 +131,8 @@ void IntroSequence::RunStage() {
             break;
         case Stage::ShowFirstLogo:
             ShowLogo(kFirstLogo, _firstLogoJob, Stage::HoldFirstLogo);
+            // The first logo's fade and hold leave the pool ample time for the second.
+            StartLogoDecode(kSecondLogo, _secondLogoJob);
             break;
         case Stage::HoldFirstLogo:
             HoldFirstLogo();
@@ -139,6 +141,7 @@ void IntroSequence::RunStage() {
             _skip = false;
             if (fadeDone) {
                 ShowLogo(kSecondLogo, _secondLogoJob, Stage::HoldSecondLogo);
+                PreloadOpening();
             }
             break;
         case Stage::HoldSecondLogo:
@@ -165,17 +168,13 @@ void IntroSequence::RunStage() {
 
 void IntroSequence::Begin() {
     GameMain::Events().Reset();
+    // The second logo is decoded while the first shows, and the opening's pictures while the second does, so that
+    // the intro never holds all of its full-screen pictures at once.
     if (_showLogos) {
         StartLogoDecode(kFirstLogo, _firstLogoJob);
-        StartLogoDecode(kSecondLogo, _secondLogoJob);
-    }
-    // The opening lays its full-screen pictures in its second frame; decoding them then would stall that frame.
-    if (_playOpening) {
-        for (const std::string& picture : GameMain::Events().FindPictureLoads(FixedScripts::kOpening)) {
-            PictureSlots::Preload(picture);
-        }
     }
     if (!_showLogos) {
+        PreloadOpening();
         _stage = Stage::StartOpening;
     } else if (GameMain::Language() == LanguageSetting::kJapanese && ClaimFirstLaunch()) {
         _stage = Stage::Notice;
@@ -184,6 +183,15 @@ void IntroSequence::Begin() {
     }
     AudioManager::StopBgm();
     AudioManager::StopAllSe();
+}
+
+/// The opening lays its full-screen pictures in its second frame; decoding them then would stall that frame.
+void IntroSequence::PreloadOpening() {
+    if (_playOpening) {
+        for (const std::string& picture : GameMain::Events().FindPictureLoads(FixedScripts::kOpening)) {
+            PictureSlots::Preload(picture);
+        }
+    }
 }
 
 void IntroSequence::ShowNotice() {

@@ -37,6 +37,7 @@ private:
 
     void RunStage();
     void Begin();
+    void PreloadOpening();
     void ShowNotice();
     static void StartLogoDecode(std::string_view picture, std::shared_ptr<LogoDecodeJob>& job);
     /// A missing or damaged picture is read again here, so that it is reported and shows blank as any sprite's would.
@@ -55,7 +56,7 @@ private:
     int _counter = 0;  ///< Frames for which the logo has been held.
     bool _skip = false;
     std::optional<Sprite2D> _logo;
-    /// Both logos are decoded from the intro's start on, and the frame that shows one seldom waits for the pool.
+    /// Each logo is decoded from the start of the stage before, and the frame that shows one seldom waits for the pool.
     std::shared_ptr<LogoDecodeJob> _firstLogoJob;
     std::shared_ptr<LogoDecodeJob> _secondLogoJob;
 };

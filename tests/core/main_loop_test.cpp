@@ -57,7 +57,7 @@ TEST_F(MainLoop, AColdStartShowsTwoLogosAndReachesTheTitle) {
     EXPECT_TRUE(GameMain::Flags().quitAllowed);
 }
 
-TEST_F(MainLoop, TheOpeningsPicturesAreReadWhileTheLogosShowAndNoneIsKeptAfterIt) {
+TEST_F(MainLoop, TheOpeningsPicturesAreReadWhileTheSecondLogoShowsAndNoneIsKeptAfterIt) {
     constexpr int kLongestIntro = 6000;
     Boot();
     RunToNextLogo();
@@ -66,6 +66,9 @@ TEST_F(MainLoop, TheOpeningsPicturesAreReadWhileTheLogosShowAndNoneIsKeptAfterIt
     const auto preloaded = [&](const std::string& picture) {
         return DisplayModel::FindPreload("models/pictures/" + picture + ".mdl") != nullptr;
     };
+    // Held from the start, they would lie decoded beside both logos.
+    EXPECT_TRUE(std::ranges::none_of(pictures, preloaded));
+    RunToNextLogo();
     EXPECT_TRUE(std::ranges::all_of(pictures, preloaded));
     ASSERT_TRUE(RunUntil(MainState::Title, kLongestIntro));
     EXPECT_TRUE(std::ranges::none_of(pictures, preloaded));
