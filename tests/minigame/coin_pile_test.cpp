@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdint>
 
@@ -29,6 +30,30 @@ TEST(CoinPile, APileWithoutPicturesHoldsNoMaterialsForItsCoins) {
     pile.AddAmount(500);
     Settle(pile);
     EXPECT_LE(engine::GetLiveCounts().materials - before, 1) << "the board's base alone";
+    pile.Release();
+}
+
+TEST(CoinPile, APileHoldsItsStacksAndCoinsOnlyFromItsInitToItsRelease) {
+    const auto heapInUse = [] {
+        const struct mallinfo2 heap = mallinfo2();
+        return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd);
+    };
+    // Far less than the thousands of pieces of its stacks and coins, which most games never show.
+    constexpr std::int64_t kSmall = 16 * 1024;
+    EXPECT_LT(static_cast<std::int64_t>(sizeof(CoinPile)), kSmall);
+    CoinPile pile;
+    const std::int64_t before = heapInUse();
+    pile.Init(nullptr);
+    pile.AddAmount(500);
+    Settle(pile);
+    EXPECT_GT(pile.GetStackLevel(0), 0);
+    EXPECT_GT(heapInUse() - before, kSmall) << "the pieces are made for the match";
+    pile.Release();
+    EXPECT_LT(heapInUse() - before, kSmall) << "the pieces outlived the match";
+    pile.Init(nullptr);
+    pile.AddAmount(500);
+    Settle(pile);
+    EXPECT_EQ(pile.GetTotal(), 500) << "a pile released plays again";
     pile.Release();
 }
 

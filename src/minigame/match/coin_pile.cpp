@@ -264,12 +264,15 @@ void CoinPile::Init(MatchSurroundings* sounds, bool pictures) {
     _paid = 0;
     _busy = false;
     _drops.clear();
+    if (!_pieces) {
+        _pieces = std::make_unique<Pieces>();
+    }
     for (int slot = 0; slot < kSlots; ++slot) {
-        CoinStack& stack = _stacks[static_cast<std::size_t>(slot)];
+        CoinStack& stack = _pieces->stacks[static_cast<std::size_t>(slot)];
         stack.Init(pictures);
         stack.SetRenderQueue(kFirstStackQueue + 2 * RowOf(slot));
     }
-    for (FallingCoin& coin : _coins) {
+    for (FallingCoin& coin : _pieces->coins) {
         coin.stack.Init(pictures);
         coin.stack.SetRenderQueue(kFirstStackQueue + 9);
         coin.inUse = false;
@@ -283,13 +286,13 @@ void CoinPile::Release() {
     if (!_initialised) {
         return;
     }
-    for (CoinStack& stack : _stacks) {
+    for (CoinStack& stack : _pieces->stacks) {
         stack.Release();
     }
-    for (FallingCoin& coin : _coins) {
+    for (FallingCoin& coin : _pieces->coins) {
         coin.stack.Release();
-        coin.inUse = false;
     }
+    _pieces.reset();
     _base.Release();
     if (_pictures) {
         ReleasePictures();
@@ -301,7 +304,8 @@ void CoinPile::Release() {
 }
 
 int CoinPile::GetStackLevel(int slot) const {
-    return _stacks.at(static_cast<std::size_t>(slot)).GetLevel();
+    const std::size_t index = static_cast<std::size_t>(slot);
+    return _pieces ? _pieces->stacks.at(index).GetLevel() : 0;
 }
 
 int CoinPile::CountDrops() const {
@@ -331,7 +335,7 @@ void CoinPile::AddAmount(std::int64_t amount) {
     // The drops that this call replaces give their coins back to the pool.
     for (const Drop& drop : _drops) {
         if (drop.coin >= 0) {
-            _coins[static_cast<std::size_t>(drop.coin)].inUse = false;
+            _pieces->coins[static_cast<std::size_t>(drop.coin)].inUse = false;
         }
     }
     _drops.clear();
@@ -386,7 +390,9 @@ void CoinPile::AddToStacks(std::int64_t amount) {
         }
     }
     while (placing && left >= 1) {
-        _stacks[static_cast<std::size_t>(_coinCount / kCoinsPerStack % kSlots)].AddLevel(1);
+        if (_pieces) {
+            _pieces->stacks[static_cast<std::size_t>(_coinCount / kCoinsPerStack % kSlots)].AddLevel(1);
+        }
         ++_coinCount;
         if (left <= _coinValue) {
             _paid += left;
@@ -403,8 +409,8 @@ void CoinPile::AddToStacks(std::int64_t amount) {
 }
 
 int CoinPile::GetFreeCoin() const {
-    for (int n = 0; n < kPoolSize; ++n) {
-        if (!_coins[static_cast<std::size_t>(n)].inUse) {
+    for (int n = 0; _pieces && n < kPoolSize; ++n) {
+        if (!_pieces->coins[static_cast<std::size_t>(n)].inUse) {
             return n;
         }
     }
@@ -433,11 +439,11 @@ void CoinPile::Animate() {
         allDone = false;
         const bool even = j % 2 == 0;
         if (drop.coin >= 0) {
-            FallingCoin& coin = _coins[static_cast<std::size_t>(drop.coin)];
+            FallingCoin& coin = _pieces->coins[static_cast<std::size_t>(drop.coin)];
             const engine::Vec2 slot = _slots[static_cast<std::size_t>(drop.slot)];
             const float y = coin.stack.GetPosition().y + kFallStep;
             coin.stack.SetPosition(_anchor.x + slot.x, y);
-            if (y >= _stacks[static_cast<std::size_t>(drop.slot)].GetTopY()) {
+            if (y >= _pieces->stacks[static_cast<std::size_t>(drop.slot)].GetTopY()) {
                 coin.inUse = false;
                 drop.coin = -1;
                 AddToStacks(drop.amount);
@@ -463,9 +469,9 @@ void CoinPile::Animate() {
             drop.amount = 0;
             continue;
         }
-        _coins[static_cast<std::size_t>(taken)].inUse = true;
+        _pieces->coins[static_cast<std::size_t>(taken)].inUse = true;
         drop.coin = taken;
-        CoinStack& picture = _coins[static_cast<std::size_t>(taken)].stack;
+        CoinStack& picture = _pieces->coins[static_cast<std::size_t>(taken)].stack;
         picture.SetLevel(static_cast<int>(std::min<std::int64_t>(drop.pieces, CoinStack::kTallest)));
         const engine::Vec2 slot = _slots[static_cast<std::size_t>(drop.slot)];
         picture.SetPosition(slot.x, slot.y - 22);
@@ -481,13 +487,16 @@ void CoinPile::Layout() {
     const float baseY = _anchor.y + static_cast<float>(_layers) * kLayerDrop;
     _base.SetPosition(_anchor.x, baseY);
     _base.Draw();
+    if (!_pieces) {
+        return;
+    }
     for (int slot = 0; slot < kSlots; ++slot) {
         const engine::Vec2 place = _slots[static_cast<std::size_t>(slot)];
-        CoinStack& stack = _stacks[static_cast<std::size_t>(slot)];
+        CoinStack& stack = _pieces->stacks[static_cast<std::size_t>(slot)];
         stack.SetPosition(_anchor.x + place.x, baseY + place.y);
         stack.Draw();
     }
-    for (FallingCoin& coin : _coins) {
+    for (FallingCoin& coin : _pieces->coins) {
         if (coin.inUse) {
             coin.stack.Draw();
         }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,7 +119,7 @@ public:
     std::int64_t GetCoinValue() const { return _coinValue; }
     std::int64_t GetPaid() const { return _paid; }
     int CountDrops() const;
-    /// The first pooled coin not in flight, or -1 when all are.
+    /// The first pooled coin not in flight, or -1 when all are or the pile has no pool before Init.
     int GetFreeCoin() const;
     /// Places coins for an amount that has landed.
     void AddToStacks(std::int64_t amount);
@@ -141,12 +142,18 @@ private:
     void StepDrop(int index, Drop& drop);
     void PlaySound(int number);
 
+    /// The stacks and the pool of falling coins: some three thousand pieces, made by Init and let go by Release,
+    /// since the game keeps both piles of its match for as long as it runs.
+    struct Pieces {
+        std::array<FallingCoin, kPoolSize> coins;
+        std::array<CoinStack, kSlots> stacks;
+    };
+
     std::array<engine::Vec2, kSlots> _slots{};
-    std::array<FallingCoin, kPoolSize> _coins;
+    std::unique_ptr<Pieces> _pieces;
     engine::Vec2 _anchor{};
     int _layers = 0;
     PileSprite _base;
-    std::array<CoinStack, kSlots> _stacks;
     int _coinCount = 0;
     std::int64_t _total = 0;
     std::int64_t _coinValue = 1;
