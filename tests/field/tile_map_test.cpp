@@ -190,6 +190,26 @@ TEST_F(TileMapTest, AViewThatStaysDrawsWhatItDrewAndOneThatMovesOnShowsItsOwnTil
     }
 }
 
+TEST_F(TileMapTest, ALayerKeepsItsQuadsOnceForBothOfTheDrawsThatAFrameMayMakeOfIt) {
+    // Tile 3 leaves a gap, so no tile is opaque, and no layer keeps rectangles of opaque tiles besides its quads.
+    WriteMap("maps/field", {Layer("overhead", 0, {{3, 0, 3}})});
+    WriteMap("maps/field2", {Layer("overhead", 0, {{3, 0, 3}}), Layer("upper", 0, {{40, 30, 3}})});
+    Build();
+    const int before = engine::GetLiveCounts().meshes;
+    ASSERT_TRUE(_map.Load("maps/field"));
+    const int oneLayer = engine::GetLiveCounts().meshes - before;
+    ASSERT_TRUE(_map.Load("maps/field2"));
+    const int twoLayers = engine::GetLiveCounts().meshes - before;
+    ASSERT_EQ(_map.layers.size(), 2u);
+    EXPECT_EQ(twoLayers - oneLayer, std::ssize(_map.layers[1].materials)) << "one mesh for each page";
+    // The second layer's tile shows in a view that moves on, which each frame draws with the other set of indices.
+    for (const int centreX : {480, 40 * kCell, 40 * kCell + 1, 40 * kCell + 2}) {
+        Show(centreX, 30 * kCell);
+        EXPECT_TRUE(ColorNear(VirtualPixel(40 * kCell + 2 - _map.viewX, 30 * kCell + kCell / 2 - _map.viewY), kBlue))
+            << centreX;
+    }
+}
+
 /// A map may draw from several tile sets of one width: the game sees them laid one under the other. Sets that would
 /// not line up so are refused.
 TEST_F(TileMapTest, AMapDrawsFromTwoTileSetsAndRefusesSetsOfUnequalWidth) {

@@ -23,10 +23,18 @@ using map_files::kNoTile;
 
 constexpr int kLargeTile = 2 * kCellSize;
 constexpr int kQuadCorners = 4;
-/// Where a page's mesh keeps the quads of the opaque tiles that are drawn apart.
+/// Where a set of a page's submeshes keeps the quads of the tiles that are drawn through the sheet.
+constexpr int kTilesSubMesh = 0;
+/// Those of the opaque tiles that are drawn apart.
 constexpr int kOpaqueTilesSubMesh = 1;
-/// And where it keeps those that only paint again what an earlier layer painted.
+/// And those that only paint again what an earlier layer painted.
 constexpr int kRepaintSubMesh = 2;
+constexpr int kSubMeshesPerSet = 3;
+
+/// The submesh of one of those kinds in one of the two sets of a page's mesh.
+int SubMeshOf(int kind, int set) {
+    return kind + set * kSubMeshesPerSet;
+}
 /// The most tiles that a rectangle of opaque tiles spans either way. Each pixel's place between two texels is
 /// interpolated over the whole rectangle, and this keeps it well clear of the texels' edges.
 constexpr int kMostJoinedTiles = 8;
@@ -208,7 +216,7 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
     _geometry = geometry;
     _pages.resize(pageTextures.size());
     for (Page& page : _pages) {
-        page.meshes = {ScreenManager::CreateMesh(), ScreenManager::CreateMesh()};
+        page.mesh = ScreenManager::CreateMesh();
         page.wholeMaterial = MaterialLibrary::CreateMaterial(engine::Shader::TileLayer);
         materials.push_back(MaterialLibrary::CreateMaterial(engine::Shader::TileLayer));
     }
@@ -236,7 +244,7 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
         }
     }
     for (std::size_t page = 0; page < _pages.size(); ++page) {
-        engine::Mesh& mesh = *_pages[page].meshes[0];
+        engine::Mesh& mesh = *_pages[page].mesh;
         mesh.vertices.reserve(cornersOnPage[page]);
         mesh.uv.reserve(cornersOnPage[page]);
         mesh.uv2.reserve(cornersOnPage[page]);
@@ -253,7 +261,7 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
             throw engine::DataError(fmt::format("layer '{}' has a tile outside the map's pages", name));
         }
 
-        engine::Mesh& mesh = *_pages[page].meshes[0];
+        engine::Mesh& mesh = *_pages[page].mesh;
         _quads[tile] = {page, static_cast<int>(mesh.vertices.size())};
         const TilePlace place{
             .corner = Vec2(column, geometry.rows - 1 - row) * size,
@@ -299,18 +307,15 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
                 mesh->ReserveIndices(opaqueOnPage[index] * kQuadCorners);
             }
         }
-        page.meshes[1]->vertices = page.meshes[0]->vertices;
-        page.meshes[1]->uv = page.meshes[0]->uv;
-        page.meshes[1]->uv2 = page.meshes[0]->uv2;
         // Room for every quad of the page, so that whatever part of it a view shows, drawing it makes nothing new.
-        const std::size_t corners = page.meshes[0]->vertices.size();
+        const std::size_t corners = page.mesh->vertices.size();
         page.indices.reserve(corners);
         page.wholeIndices.reserve(corners);
         page.repaintIndices.reserve(corners);
-        for (const engine::MeshHandle& mesh : page.meshes) {
-            mesh->ReserveIndices(corners);
-            mesh->ReserveIndices(corners, kOpaqueTilesSubMesh);
-            mesh->ReserveIndices(corners, kRepaintSubMesh);
+        for (int set = 0; set < 2; ++set) {
+            for (const int kind : {kTilesSubMesh, kOpaqueTilesSubMesh, kRepaintSubMesh}) {
+                page.mesh->ReserveIndices(corners, SubMeshOf(kind, set));
+            }
         }
     }
 }
@@ -327,8 +332,7 @@ void TileMapLayer::SetTextures(std::span<const engine::TextureHandle> pageTextur
 
 void TileMapLayer::Release() {
     for (const Page& page : _pages) {
-        engine::DestroyNow(page.meshes[0]);
-        engine::DestroyNow(page.meshes[1]);
+        engine::DestroyNow(page.mesh);
         engine::DestroyNow(page.rectangleMeshes[0]);
         engine::DestroyNow(page.rectangleMeshes[1]);
         engine::DestroyNow(page.wholeMaterial);
@@ -549,7 +553,7 @@ void TileMapLayer::CollectAllTiles(std::span<const TileMapLayer* const> paintedB
     }
     if (!DrawsOpaqueTilesApart()) {
         for (Page& page : _pages) {
-            page.indices.resize(page.meshes[0]->vertices.size());
+            page.indices.resize(page.mesh->vertices.size());
             std::iota(page.indices.begin(), page.indices.end(), 0);
         }
         return;
@@ -583,24 +587,26 @@ void TileMapLayer::DrawCollected(Vec2 position) {
         _repaintQuads += repaints;
         materials[index]->color = colour;
         // A mesh given this collection before holds its indices still.
-        const bool fresh = page.meshCollections[page.nextMesh] != _collection;
-        page.meshCollections[page.nextMesh] = _collection;
+        const bool fresh = page.setCollections[page.nextSet] != _collection;
+        page.setCollections[page.nextSet] = _collection;
         // Tiles of one layer never overlap, so the draws of a page may come in any order.
         DrawOpaqueTiles(page, matrix, materials[index], fresh);
-        const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
+        const engine::MeshHandle& mesh = page.mesh;
         if (!page.indices.empty()) {
+            const int subMesh = SubMeshOf(kTilesSubMesh, page.nextSet);
             if (fresh) {
-                mesh->SetIndices(page.indices, engine::Topology::Quads);
+                mesh->SetIndices(page.indices, engine::Topology::Quads, subMesh);
             }
-            Submit(mesh, matrix, materials[index]);
+            Submit(mesh, matrix, materials[index], subMesh);
         }
         if (!page.repaintIndices.empty()) {
+            const int subMesh = SubMeshOf(kRepaintSubMesh, page.nextSet);
             if (fresh) {
-                mesh->SetIndices(page.repaintIndices, engine::Topology::Quads, kRepaintSubMesh);
+                mesh->SetIndices(page.repaintIndices, engine::Topology::Quads, subMesh);
             }
-            Submit(mesh, matrix, materials[index], kRepaintSubMesh, true);
+            Submit(mesh, matrix, materials[index], subMesh, true);
         }
-        page.nextMesh = 1 - page.nextMesh;
+        page.nextSet = 1 - page.nextSet;
     }
 }
 
@@ -630,16 +636,16 @@ void TileMapLayer::DrawOpaqueTiles(Page& page, const engine::Mat4& matrix, const
         whole.state.destinationAlphaBlend = engine::BlendFactor::Zero;
     }
     if (!page.wholeIndices.empty()) {
-        const engine::MeshHandle& mesh = page.meshes[page.nextMesh];
+        const int subMesh = SubMeshOf(kOpaqueTilesSubMesh, page.nextSet);
         if (fresh) {
-            mesh->SetIndices(page.wholeIndices, engine::Topology::Quads, kOpaqueTilesSubMesh);
+            page.mesh->SetIndices(page.wholeIndices, engine::Topology::Quads, subMesh);
         }
-        Submit(mesh, matrix, page.wholeMaterial, kOpaqueTilesSubMesh);
+        Submit(page.mesh, matrix, page.wholeMaterial, subMesh);
     }
     if (!page.wholeTiles.empty()) {
-        const engine::MeshHandle& rectangles = page.rectangleMeshes[page.nextMesh];
+        const engine::MeshHandle& rectangles = page.rectangleMeshes[page.nextSet];
         if (fresh) {
-            JoinTiles(page.wholeTiles, *page.meshes[0], *rectangles);
+            JoinTiles(page.wholeTiles, *page.mesh, *rectangles);
         } else {
             _drawnRectangles += static_cast<int>(rectangles->vertices.size()) / kQuadCorners;
         }

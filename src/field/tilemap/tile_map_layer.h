@@ -102,9 +102,10 @@ private:
     };
 
     struct Page {
-        /// A mesh is read when the frame is rendered, so a page that is drawn twice in a frame needs two.
-        std::array<engine::MeshHandle, 2> meshes;
-        int nextMesh = 0;
+        /// The page's quads. A mesh is read when the frame is rendered, so a page that is drawn twice in a frame
+        /// takes the indices of each draw from a set of submeshes of its own, the two sets sharing the quads.
+        engine::MeshHandle mesh;
+        int nextSet = 0;
         std::vector<int> indices;  ///< Those of the draw that is being collected.
         /// Those of its tiles that lie over an opaque tile of a layer drawn before, in a draw of their own.
         std::vector<int> repaintIndices;
@@ -118,9 +119,9 @@ private:
         /// one quad over many of them samples what their own quads would. The driver spends far less on a few large
         /// quads than on many small ones.
         std::array<engine::MeshHandle, 2> rectangleMeshes;
-        /// The collection that each of the two meshes was last given; a mesh that holds the present one is drawn as
-        /// it stands.
-        std::array<std::uint64_t, 2> meshCollections{};
+        /// The collection that each of the two sets of submeshes (and rectangle meshes) was last given; a set that
+        /// holds the present one is drawn as it stands.
+        std::array<std::uint64_t, 2> setCollections{};
     };
 
     /// What decides which tiles a draw collects, and on which list each goes. The tiles' opacity is fixed once the
