@@ -599,6 +599,31 @@ TEST_F(TradeFlow, TheMenuOverTheBoardHoldsTheMatchAndTheGameKnowsWhileItStands) 
     EXPECT_FALSE(GameMain::Flags().overlayMenuOpen);
 }
 
+TEST_F(TradeFlow, TheBiddingGrowingHotterStandsLongEnoughToReadBeforeTheNextLevelsNumberTakesItsPlace) {
+    auto* match = ReachTheBoardsCommands();
+    ASSERT_NE(match, nullptr);
+    // A rival who adds nothing leaves the board's words to the level's cycle alone.
+    ManagementGame::Switches().rivalDecisions = false;
+    const auto words = match->FindChild<UiLabel>("msg_system_none_BoardWords_center");
+    ASSERT_NE(words, nullptr);
+    const std::string hotter = MessageTable::GetText(MessageCategory::System, 1087);
+    const int level = ManagementGame::GetMatchLevel();
+    ASSERT_TRUE(RunUntil([&] { return words->GetText() == hotter; }, 700)) << words->GetText();
+    Screenshot("bidding_grows_hotter");
+    int stood = 0;
+    while (words->GetText() == hotter && stood < 600) {
+        RunFrames(1);
+        ++stood;
+    }
+    EXPECT_GE(stood, 110) << "two seconds, not the match's 21 frames";
+    EXPECT_LE(stood, 130);
+    EXPECT_EQ(ManagementGame::GetMatchLevel(), level + 1);
+    EXPECT_EQ(words->GetText(),
+              MenuData::FormatOrdinal(level + 1) + "  " + MenuData::GetCategory16Text(ManagementGame::GetMatchEntry()))
+        << "the new level follows the words";
+    ManagementGame::Switches().rivalDecisions = true;
+}
+
 TEST_F(TradeFlow, WithLessThanOneStepThePledgeOffersOnlyAllOfThePurse) {
     EXPECT_EQ(ManagementGameScreen81::BuildAmounts(2000, 1999), (std::vector<std::int64_t>{0}));
     EXPECT_EQ(ManagementGameScreen81::BuildAmounts(2000, 4500), (std::vector<std::int64_t>{2000, 4000, 0}));

@@ -63,6 +63,9 @@ constexpr int kJapaneseLineLength = 20;
 constexpr std::array<int, 5> kResultWords{1338, 1340, 1342, 1343, 1337};
 /// How long the result stands before a key may take it away.
 constexpr int kResultHoldFrames = 45;
+/// How long the bidding's growing hotter stands over the board before the level's words take the place back: two
+/// seconds, long enough to read.
+constexpr int kLevelUpHoldFrames = 120;
 
 std::string RowName(int row) {
     return fmt::format("msg_system_none_Command{}", row + 1);
@@ -156,6 +159,8 @@ void ManagementGameScreen76::OnOpen() {
     for (const std::string_view line : kPopupLines) {
         Show(line, false);
     }
+    _levelUpHold = 0;
+    _heldLevel.reset();
     ShowMessage(2, 5, ManagementGame::GetMatchLevel());
     BuildCommandList();
     _commandFrame.Init(kFrameLeft, kFrameTop, kFrameRight, _rowCount * kRowHeight + kFrameMargin);
@@ -300,6 +305,7 @@ void ManagementGameScreen76::BeginRetreat() {
 
 void ManagementGameScreen76::OnUpdate() {
     _confirmed = false;
+    StepLevelUpHold();
     if (_mode == Mode::Inactive) {
         return;
     }
@@ -417,6 +423,9 @@ void ManagementGameScreen76::ToggleMenu() {
 
 void ManagementGameScreen76::ShowResult(Result result) {
     _mode = Mode::Results;
+    // The result takes the board's words for good: no level waits to come back over it.
+    _levelUpHold = 0;
+    _heldLevel.reset();
     _resultIndex = 0;
     _resultHold = kResultHoldFrames;
     for (const std::string_view label : kAreaLabels) {
@@ -463,10 +472,28 @@ void ManagementGameScreen76::ShowRivalMessage(Message message, std::int64_t valu
 
 void ManagementGameScreen76::ShowLevelUpMessage() {
     ShowMessage(2, 6, 0);
+    _levelUpHold = kLevelUpHoldFrames;
+    _heldLevel.reset();
 }
 
 void ManagementGameScreen76::ShowLevelMessage(int level) {
+    // The match names the new level as soon as its queue empties; the words of the level-up stand until read first.
+    if (_levelUpHold > 0) {
+        _heldLevel = level;
+        return;
+    }
     ShowMessage(2, 5, level);
+}
+
+void ManagementGameScreen76::StepLevelUpHold() {
+    // The menu over the board holds the bidding, and the words with it.
+    if (_mode == Mode::Menu || _levelUpHold == 0 || --_levelUpHold > 0) {
+        return;
+    }
+    if (_heldLevel) {
+        ShowMessage(2, 5, *_heldLevel);
+        _heldLevel.reset();
+    }
 }
 
 void ManagementGameScreen76::SetPlayerTotal(std::int64_t amount) {

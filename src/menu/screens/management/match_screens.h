@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,8 @@ private:
     void ToggleMenu();
     void ShowNextResultLine();
     void ShowMessage(int area, int kind, std::int64_t value);
+    /// Counts down the frames that the level-up's words stand, then shows the level that waited behind them.
+    void StepLevelUpHold();
     /// Moves each side's words with that side's cloth as the board slides, so that the seam between the cloths
     /// never crosses them; they stop at the screen's edge.
     void KeepWordsOnTheirCloths();
@@ -96,6 +99,9 @@ private:
     /// Frames left in which the result stands without taking a key, so that a press meant for the bidding's last
     /// command does not pass it unread.
     int _resultHold = 0;
+    /// Frames left in which the level-up's words keep the board's place, and the level that shows after them.
+    int _levelUpHold = 0;
+    std::optional<int> _heldLevel;
     bool _firstOpen = true;
     bool _confirmed = false;
     bool _retreatConfirmed = false;
