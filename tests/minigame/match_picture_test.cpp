@@ -82,6 +82,26 @@ TEST_F(MatchPictures, APileSpriteLoadsItsOwnPictureFromTheCoinFolderAndTakesATin
     EXPECT_FALSE(sprite.IsMade());
 }
 
+TEST_F(MatchPictures, ACoinPictureIsDrawnTheRightWayUp) {
+    // A stack's bottom coin: a flat top as wide as the picture, and a rim that curves in towards its foot.
+    PileSprite bottom;
+    bottom.LoadTexture("coin_bottom.png");
+    ASSERT_TRUE(bottom.IsMade());
+    ASSERT_EQ(bottom.GetHeight(), 9);
+    bottom.SetPosition(480, 270);
+    Draw([&] { bottom.Draw(); });
+    const auto gold = [this](int x, int y) {
+        const engine::Color32 pixel = VirtualPixel(x, y);
+        return pixel.r > pixel.b + 60;
+    };
+    EXPECT_TRUE(gold(482, 270)) << "the top's corner";
+    EXPECT_TRUE(gold(517, 270));
+    EXPECT_FALSE(gold(481, 278)) << "beside the rounded foot";
+    EXPECT_FALSE(gold(518, 278));
+    EXPECT_TRUE(gold(500, 277)) << "the foot's middle";
+    bottom.Release();
+}
+
 TEST_F(MatchPictures, PilesOfCoinsStandOnTheBoardAndFallFromAbove) {
     MatchBoard board;
     board.Init(960, 540, true);

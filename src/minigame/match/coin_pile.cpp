@@ -106,6 +106,8 @@ void PileSprite::Init(const engine::TextureHandle& texture) {
     _height = texture ? texture->GetHeight() : 0;
     Sprite2D& sprite = _sprite ? *_sprite : _sprite.emplace();
     sprite.SetTexture(texture, false);
+    // Loaded pictures keep their rows from the foot up: drawn without turning, every coin would stand on its head.
+    sprite.SetFlipFlags(DrawFlags::kFlipY);
     sprite.SetRenderQueue(kBaseQueue);
     _position = {0, 0};
     _pivot = {0, 0};
