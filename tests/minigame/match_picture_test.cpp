@@ -1,3 +1,5 @@
+#include <array>
+
 #include "engine/graphics/texture.h"
 #include "minigame/management_game_tables.h"
 #include "minigame/match/coin_pile.h"
@@ -100,6 +102,48 @@ TEST_F(MatchPictures, ACoinPictureIsDrawnTheRightWayUp) {
     EXPECT_FALSE(gold(518, 278));
     EXPECT_TRUE(gold(500, 277)) << "the foot's middle";
     bottom.Release();
+}
+
+TEST_F(MatchPictures, ThePilesBaseLiesUnderTheFootOfEveryStack) {
+    // The stacks' places around the pile's anchor, row by row from the back: each stack stands on its bottom centre.
+    struct Row {
+        float y;
+        float outermost;
+    };
+    constexpr std::array<Row, 5> kRows{{{-50, 66}, {-32, 88}, {-14, 110}, {4, 88}, {22, 66}}};
+    constexpr float kStackStep = 44;
+    constexpr float kFootHalfWidth = 18;
+    constexpr engine::Vec2 kAnchor{480, 270};
+    PileSprite base;
+    base.LoadTexture("coin_base.png");
+    ASSERT_TRUE(base.IsMade());
+    base.SetPivot(0.5f, 0.5f);
+    base.SetPosition(kAnchor.x, kAnchor.y);
+    base.SetColor(0, 255, 0);
+    Draw([&] { base.Draw(); });
+    Screenshot("pile_base");
+    const auto onTheBase = [this](float x, float y) {
+        const engine::Color32 pixel = VirtualPixel(static_cast<int>(x), static_cast<int>(y));
+        return pixel.g > 0 && pixel.r == 0 && pixel.b == 0;
+    };
+    int feet = 0;
+    for (const Row& row : kRows) {
+        for (float x = -row.outermost; x <= row.outermost; x += kStackStep) {
+            ++feet;
+            // The foot's two ends and its middle, a pixel above the place where the stack stands.
+            for (const float dx : {-kFootHalfWidth, 0.0f, kFootHalfWidth}) {
+                EXPECT_TRUE(onTheBase(kAnchor.x + x + dx, kAnchor.y + row.y - 1))
+                    << "the stack at " << x << ", " << row.y << " (" << dx << ")";
+            }
+        }
+    }
+    EXPECT_EQ(feet, CoinPile::kSlots);
+    // The base stays a plate: the room around it is not covered, nor the corners of its picture.
+    for (const engine::Vec2 beside : {engine::Vec2{-140, -75}, engine::Vec2{140, -75}, engine::Vec2{-140, 70},
+                                      engine::Vec2{140, 70}, engine::Vec2{0, -100}, engine::Vec2{170, 0}}) {
+        EXPECT_FALSE(onTheBase(kAnchor.x + beside.x, kAnchor.y + beside.y)) << beside.x << ", " << beside.y;
+    }
+    base.Release();
 }
 
 TEST_F(MatchPictures, PilesOfCoinsStandOnTheBoardAndFallFromAbove) {
