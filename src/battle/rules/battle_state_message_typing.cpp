@@ -76,7 +76,8 @@ constexpr int kTitleIdOfLayout30 = 6;
 constexpr int kFirstFormationReward = 96;
 constexpr int kRewardTitleOffset = 95;
 constexpr int kChimeSound = 64;
-constexpr int kCountDigits = 2;
+/// Counts stand in running text, so they take no room for digits that they lack.
+constexpr int kCountDigits = 1;
 constexpr int kFullWidthOffset = 0xFEE0;
 constexpr char32_t kFullWidthSpace = U'\u3000';
 

@@ -240,6 +240,32 @@ TEST_F(BattleMessages, NumbersAreFullWidthInTheFirstLanguage) {
     EXPECT_EQ(Battle().FormatNumber(0, 2), " 0");
 }
 
+/// A count in running text is written with the digits it has: "Theirs: 6." and 「敵６人」, not with the gap of a second
+/// digit before it, in either language and for every count that the texts insert.
+TEST_F(BattleMessages, ACountInATextHasNoGapBeforeItsDigits) {
+    struct Case {
+        int language;
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<Case> cases{
+        {1, "Ours: $31$01. Theirs: $31$00.", "Ours: 12. Theirs: 6."},
+        {1, "Out: $29, gone: $2A, fighting: $28.", "Out: 3, gone: 1, fighting: 11."},
+        {0, "味方$31$01人・敵$31$00人", "味方\uFF11\uFF12人・敵\uFF16人"},
+    };
+    BattleSide& ours = Battle().SideOf(RuleSide::A);
+    ours.liveCount = 12;
+    ours.tally = {3, 1, 0};
+    Battle().SideOf(RuleSide::B).liveCount = 6;
+    for (const Case& c : cases) {
+        Battle().textLanguage = c.language;
+        lines.clear();
+        Show(30, c.text);
+        ASSERT_FALSE(lines.empty()) << c.text;
+        EXPECT_EQ(lines.back(), c.shown + "|") << c.text;
+    }
+}
+
 TEST_F(BattleMessages, ASequenceByteWithoutAMeaningHoldsTheSequence) {
     const std::array<std::uint8_t, 3> held{1, 12, 255};
     Battle().StartMessageSequence(held);
