@@ -37,7 +37,8 @@ constexpr int kLineHeight = 40;
 constexpr int kWidthUnit = 40;
 constexpr int kWindowCentreX = 480;
 constexpr int kDisabledStates = 0xE0;  ///< A leader with any of these may not give every order.
-constexpr std::string_view kCountSeparator = " x";
+/// Between an order and its uses left: the times sign of the army screen.
+constexpr std::string_view kCountSeparator = " \u00D7";
 
 /// The value of the two hexadecimal digits at `at`, or -1.
 int HexPair(std::string_view text, std::size_t at) {

@@ -266,6 +266,22 @@ TEST_F(BattleMessages, ACountInATextHasNoGapBeforeItsDigits) {
     }
 }
 
+/// The order list writes the uses left of an order with the times sign that the army's screen shows, "×1", and
+/// nothing after an order of unlimited uses.
+TEST_F(BattleMessages, TheOrderListCountsUsesWithTheTimesSign) {
+    SideRecord& record = Battle().SideOf(RuleSide::A).record;
+    record.actionList[0] = 12;
+    record.actionUses[0] = 255;
+    record.actionList[1] = 6;
+    record.actionUses[1] = 1;
+    Battle().windowLineCount = 2;
+    Battle().ShowItemList();
+    const BattleMessageWindow& window = Battle().messageWindows[0];
+    EXPECT_FALSE(window.lines[0].ends_with("1")) << window.lines[0];
+    EXPECT_TRUE(window.lines[1].ends_with(" \u00D71")) << window.lines[1];
+    EXPECT_EQ(window.lines[1].find('x'), std::string::npos) << window.lines[1];
+}
+
 TEST_F(BattleMessages, ASequenceByteWithoutAMeaningHoldsTheSequence) {
     const std::array<std::uint8_t, 3> held{1, 12, 255};
     Battle().StartMessageSequence(held);
