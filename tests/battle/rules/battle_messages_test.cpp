@@ -178,6 +178,8 @@ TEST_F(BattleMessages, TheActingSideIsNamedSoThatPluralAndSingularNamesBothRead)
         for (std::size_t at = line.find("$27"); at != std::string::npos; at = line.find("$27", at + 1)) {
             ++naming;
             EXPECT_TRUE(line.substr(0, at).ends_with(" of ")) << line;
+            // Most sides are a company ("Wren's Company", "Ferry Company"): "A company of Ferry Company" says it twice.
+            EXPECT_FALSE(line.substr(0, at).ends_with("ompany of ")) << line;
         }
     }
     EXPECT_GE(naming, 12) << "every line that names the side that acts";
