@@ -116,7 +116,12 @@ void SaveLoadScreen::ShowSummary() {
 void SaveLoadScreen::OnUpdate() {
     if (_keptFrames >= 0) {
         if (--_keptFrames < 0) {
-            RequestScreenObject(ScreenId::FieldMenu);
+            // The journey that a chapter's end keeps goes on with its story; a save from the menu goes back to it.
+            if (GameMain::IsEventRunning()) {
+                Manager().Call5(true);
+            } else {
+                RequestScreenObject(ScreenId::FieldMenu);
+            }
         }
         return;
     }
@@ -191,17 +196,12 @@ void SaveLoadScreen::Finish() {
     // A refused or failed save has already shown its notice; the slot list comes back, so that the player may try
     // another slot or leave knowing the journey was not kept.
     if (GetScreenId() == ScreenId::SaveConfirm) {
-        // The journey that a chapter's end keeps goes on with its story once it is written.
-        if (SaveManager::StoreSucceeded() && GameMain::IsEventRunning()) {
-            Manager().Call5(true);
-            return;
-        }
         if (!SaveManager::StoreSucceeded()) {
             RequestScreenObject(ScreenId::None);
             return;
         }
         // A word that the journey is kept, in place of the question and in the ink of good news, over what the slot
-        // now holds, before the menu comes back.
+        // now holds, before the menu or the chapter's end goes on: a kept journey never looks like one turned down.
         if (const auto warning = FindChild<UiLabel>(kWarning)) {
             warning->SetMessageId(kKeptMessage);
             warning->SetColorByIndex(LabelColor::Black);
