@@ -477,8 +477,11 @@ void BattleCommandMenu::UpdateTargetPage() {
         if ((code & CommandCode::kDirections) != 0) {
             const int before = _targetCursor;
             const int step = (code & (CommandCode::kUp | CommandCode::kLeft)) != 0 ? -1 : 1;
-            _targetCursor = StatusPagesController::Parts::StepTargetCursor(
-                _targetCursor, step, [this](int index) { return IsTargetChoosable(index); });
+            const auto choosable = [this](int index) { return IsTargetChoosable(index); };
+            // The enemies go by their places; the members by where they stand on the screen, top to bottom.
+            _targetCursor = _targetSide == kTargetPosition
+                                ? StatusPagesController::Parts::StepTargetCursor(_targetCursor, step, choosable)
+                                : StatusPagesController::Parts::StepAllyOnScreen(_targetCursor, step, choosable);
             if (_targetCursor != before) {
                 BattleAudio::PlayUiSound(BattleAudio::kDecide);
             }

@@ -253,7 +253,8 @@ bool MenuCursorSet::MoveTargetCursor(int& value, int direction, bool enabled, in
     if (!enabled) {
         return false;
     }
-    const std::vector<int>& list = targetKind == kAllyKind || targetKind == kLivingAllyKind ? allies : positions;
+    const bool aimsAtAlly = targetKind == kAllyKind || targetKind == kLivingAllyKind;
+    const std::vector<int> list = aimsAtAlly ? MenuSelectionHelper::OrderTopToBottom(allies) : positions;
     if (list.empty()) {
         return false;
     }

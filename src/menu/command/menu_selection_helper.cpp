@@ -6,7 +6,9 @@
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
+#include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
+#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "storage/named_tables.h"
 
@@ -231,6 +233,19 @@ std::vector<int> MenuSelectionHelper::BuildTargetList(int targetKind) {
         }
     }
     return result;
+}
+
+std::vector<int> MenuSelectionHelper::OrderTopToBottom(std::vector<int> allies) {
+    const int formation = GameMain::Progress()._formation;
+    const auto height = [formation](int ally) {
+        // A special unit in a member's place stands where the battle's places put it.
+        if (GameState::SpecialKindAt(ally) != 0) {
+            return BattleHelpers::GetPositionForMember(ally).y;
+        }
+        return MasterData::GetGridCell(formation, ally).y;
+    };
+    std::ranges::stable_sort(allies, {}, height);
+    return allies;
 }
 
 int MenuSelectionHelper::GetStoredRow(const CommandRowSet& pages) {

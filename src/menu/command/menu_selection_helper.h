@@ -43,6 +43,9 @@ public:
     /// The allies, in the formation's order, that an action of that target kind may aim at (kind 7 leaves out those
     /// who fall for good at Hp 0). When none may be chosen, the member being commanded stands alone in the list.
     static std::vector<int> BuildTargetList(int targetKind);
+    /// The same allies as they stand on the stage, from the top down, so that the cursor's keys step to the member
+    /// next on the screen; members level with each other keep the formation's order.
+    static std::vector<int> OrderTopToBottom(std::vector<int> allies);
     /// Who stands in for an empty target list: the member being commanded, or the first ally.
     static int FallbackMember();
 

@@ -64,6 +64,9 @@ struct StatusPagesController::Parts {
     static bool IsEnemyTargetable(int index);
     /// The next position from `cursor`, one way round the field, that `choosable` accepts; `cursor` when none does.
     static int StepTargetCursor(int cursor, int step, const std::function<bool(int)>& choosable);
+    /// The ally next above (`step` -1) or below `cursor` on the stage that `choosable` accepts, round from the bottom
+    /// to the top; `cursor` when none does.
+    static int StepAllyOnScreen(int cursor, int step, const std::function<bool(int)>& choosable);
     /// Whom a target choice offers: the enemies, the allies, or the allies who do not fall for good at Hp 0.
     enum class TargetSide { Enemies, Allies, LivingAllies };
     /// The touch areas of a target choice, over the enemies' pictures or where the stage shows the allies; `count`

@@ -1,6 +1,7 @@
 // The choice of a target for an ally's action, and the pieces of the command pages.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "battle/control/battle_audio.h"
@@ -56,6 +57,24 @@ int StatusPagesController::Parts::StepTargetCursor(int cursor, int step, const s
         }
     }
     return cursor;
+}
+
+int StatusPagesController::Parts::StepAllyOnScreen(int cursor, int step, const std::function<bool(int)>& choosable) {
+    std::vector<int> allies;
+    for (int index = 0; index < slots::kFieldPositions; ++index) {
+        if (index == cursor || choosable(index)) {
+            allies.push_back(index);
+        }
+    }
+    allies = MenuSelectionHelper::OrderTopToBottom(std::move(allies));
+    const auto found = std::ranges::find(allies, cursor);
+    if (found == allies.end()) {
+        // A cursor off the field has no place on the stage to step from.
+        return StepTargetCursor(cursor, step, choosable);
+    }
+    const int length = static_cast<int>(allies.size());
+    const int place = static_cast<int>(found - allies.begin());
+    return At(allies, (place + (step < 0 ? length - 1 : 1)) % length);
 }
 
 void StatusPagesController::Parts::AddTargetAreas(TargetSide side, bool allEnemies, const SceneScriptPlayer* stage,

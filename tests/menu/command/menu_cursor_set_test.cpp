@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "core/game_main.h"
 #include "data/battle/game_state.h"
+#include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "menu/command/menu_cursor_set.h"
+#include "menu/command/menu_selection_helper.h"
+#include "menu/command/status_pages_parts.h"
 #include "support/battle_test.h"
 
 namespace ember::test {
@@ -119,6 +123,52 @@ TEST_F(MenuCursorSetTest, TheTargetCursorStepsRoundTheEnemiesThatMayBeChosen) {
     EXPECT_FALSE(menu.MoveTargetCursor(value, 2, false, 1));
     EXPECT_EQ(value, 2);
     GameState::PositionEnabled.fill(false);
+}
+
+/// However a formation stands the party, Down steps to the member next below on the screen and Up to the one next
+/// above, round from the bottom to the top: in the first formation of three the commanding member's own place, at
+/// the top, is followed by the leader's in the middle, not by the third member's at the bottom.
+TEST_F(MenuCursorSetTest, TheKeysStepTheAllyCursorDownAndUpTheScreenInEveryFormation) {
+    SetUpParty({0, 1, 2, 3, 4});
+    SetUpEnemies({0});
+    const MenuCursorSet menu;
+    const auto height = [](int formation, int ally) { return MasterData::GetGridCell(formation, ally).y; };
+    for (int formation = 0; formation < ProgressRecord::kFormationCount; ++formation) {
+        GameMain::Progress()._formation = formation;
+        const int places = static_cast<int>(MenuSelectionHelper::GetMemberOrder(formation).size());
+        for (int ally = 0; ally < 5; ++ally) {
+            Ally(ally)._isVacant = ally >= places;
+        }
+        const auto choosable = [](int ally) { return Ally(ally).IsSelectableTarget(); };
+        int top = 0;
+        for (int ally = 1; ally < places; ++ally) {
+            top = height(formation, ally) < height(formation, top) ? ally : top;
+        }
+        for (const int kind : {3, 7}) {
+            int value = top;
+            std::set<int> seen{top};
+            for (int press = 1; press < places; ++press) {
+                const int above = value;
+                ASSERT_TRUE(menu.MoveTargetCursor(value, 2, true, kind)) << formation;
+                EXPECT_GE(height(formation, value), height(formation, above))
+                    << "formation " << formation << ": Down from member " << above << " reaches member " << value;
+                seen.insert(value);
+                int back = value;
+                ASSERT_TRUE(menu.MoveTargetCursor(back, 1, true, kind));
+                EXPECT_EQ(back, above) << "formation " << formation << ": Up goes back where Down came from";
+                int stepped = above;
+                stepped = StatusPagesController::Parts::StepAllyOnScreen(stepped, 1, choosable);
+                EXPECT_EQ(stepped, value) << "formation " << formation << ": the party's own cursor steps alike";
+            }
+            EXPECT_EQ(std::ssize(seen), places) << "formation " << formation << " reaches every member once";
+            ASSERT_TRUE(menu.MoveTargetCursor(value, 2, true, kind));
+            EXPECT_EQ(value, top) << "formation " << formation << ": from the bottom, Down goes round to the top";
+        }
+    }
+    GameMain::Progress()._formation = 24;
+    int value = 1;
+    ASSERT_TRUE(menu.MoveTargetCursor(value, 2, true, 3));
+    EXPECT_EQ(value, 0) << "the second member stands above the leader, and the third below";
 }
 
 }  // namespace
