@@ -150,6 +150,42 @@ TEST_F(SkillScreens, ASwapKeepsTheCursorOnTheMarkedSlotAndBackUndoesAMark) {
     EXPECT_FALSE(slots->IsSwapping());
 }
 
+/// The slots stand in two columns, read along each row, as the cursor keys step over them: Right reaches the second
+/// skill beside the first, and Down the third below it, so every listed skill can be pointed at.
+TEST_F(SkillScreens, TheCursorKeysStepToTheSlotThatStandsThatWayOnTheScreen) {
+    for (const int skill : {kParry, kCrossCut, kFeint, kWickTrim}) {
+        MenuData::AddToListAAt(0, skill);
+    }
+    SkillSlotScreen* slots = OpenSlots();
+    ASSERT_NE(slots, nullptr);
+    const auto rect = [slots](int slot) {
+        const auto label = slots->FindChild<UiLabel>("msg_skill_none_Slot" + std::to_string(slot + 1));
+        return label ? label->GetRect() : engine::Rect{};
+    };
+    struct Step {
+        int from;
+        const char* key;
+        int to;
+    };
+    for (const Step& step :
+         {Step{0, "Right", 1}, Step{1, "Left", 0}, Step{0, "Down", 2}, Step{2, "Right", 3}, Step{3, "Up", 1}}) {
+        ASSERT_EQ(slots->GetCursor(), step.from);
+        PressKey(step.key);
+        ASSERT_EQ(slots->GetCursor(), step.to) << step.key << " from slot " << step.from;
+        const engine::Rect before = rect(step.from);
+        const engine::Rect after = rect(step.to);
+        const bool across = std::string_view(step.key) == "Right" || std::string_view(step.key) == "Left";
+        if (across) {
+            EXPECT_FLOAT_EQ(after.y, before.y) << "slot " << step.to << " stands beside slot " << step.from;
+            EXPECT_EQ(after.x > before.x, std::string_view(step.key) == "Right") << step.to;
+        } else {
+            EXPECT_FLOAT_EQ(after.x, before.x) << "slot " << step.to << " stands in the column of slot " << step.from;
+            // The layout counts its heights upward.
+            EXPECT_EQ(after.y < before.y, std::string_view(step.key) == "Down") << step.to;
+        }
+    }
+}
+
 TEST_F(SkillScreens, TheQuestionOfASlotChosenTwiceStandsClearOfTheKeyGuideInBothLanguages) {
     MenuData::AddToListAAt(0, kParry);
     GameMain::Options().SetFlag(OptionData::kKeyGuide);
