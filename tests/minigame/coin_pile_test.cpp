@@ -42,14 +42,19 @@ TEST(CoinPile, APileHoldsItsStacksAndCoinsOnlyFromItsInitToItsRelease) {
     constexpr std::int64_t kSmall = 16 * 1024;
     EXPECT_LT(static_cast<std::int64_t>(sizeof(CoinPile)), kSmall);
     CoinPile pile;
-    const std::int64_t before = heapInUse();
+    [[maybe_unused]] const std::int64_t before = heapInUse();
     pile.Init(nullptr);
     pile.AddAmount(500);
     Settle(pile);
     EXPECT_GT(pile.GetStackLevel(0), 0);
+    // The address sanitizer keeps its own heap, which the allocator's counts do not see.
+#ifndef EMBERROAD_SANITIZED
     EXPECT_GT(heapInUse() - before, kSmall) << "the pieces are made for the match";
+#endif
     pile.Release();
+#ifndef EMBERROAD_SANITIZED
     EXPECT_LT(heapInUse() - before, kSmall) << "the pieces outlived the match";
+#endif
     pile.Init(nullptr);
     pile.AddAmount(500);
     Settle(pile);
