@@ -367,6 +367,56 @@ TEST_F(StatusPagesTest, ARememberedArtThatTheMemberCanNoLongerPayForGivesWayToTh
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+/// Each member's list opens, round after round, on the entry that member chose last, whoever it is and however many
+/// members chose before it.
+TEST_F(StatusPagesTest, EveryMembersListReopensOnItsOwnLastChoice) {
+    ASSERT_TRUE(RunUntil(TakesKeys, 600));
+    std::array<int, 2> chosenRow{-1, -1};
+    std::array<int, 2> chosenColumn{-1, -1};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int member = 0; member < 2; ++member) {
+            SCOPED_TRACE("member " + std::to_string(member));
+            ASSERT_TRUE(RunUntil(TakesKeys, 1200)) << "in battle " << InBattle();
+            RunFrames(2);
+            for (const std::shared_ptr<BattleUnit>& enemy : GameMain::Preset().EnemyUnits) {
+                if (enemy != nullptr) {
+                    enemy->SetMaxHp(9999);
+                    enemy->SetHp(9999);
+                }
+            }
+            ASSERT_EQ(StatusPages().GetMemberIndex(), member);
+            BattleUnit& unit = *GameMain::Preset().AllyUnits.at(static_cast<std::size_t>(member));
+            unit.SetPointsA(unit.GetMaxPointsA());
+            const auto m = static_cast<std::size_t>(member);
+            if (round == 0) {
+                // The last entry of the row that opens: a skill past the plain blow.
+                const int row = StatusPages().GetCurrentRow();
+                const auto length =
+                    std::ranges::count_if(StatusPages().GetCommandRows().at(static_cast<std::size_t>(row)),
+                                          [](int entry) { return entry != MenuCommandRows::kEmpty; });
+                ASSERT_GE(length, 2) << "a skill past the plain blow";
+                while (StatusPages().GetCursorColumn() < length - 1) {
+                    PressKey("Down");
+                }
+                chosenRow.at(m) = row;
+                chosenColumn.at(m) = StatusPages().GetCursorColumn();
+            } else {
+                EXPECT_EQ(StatusPages().GetCurrentRow(), chosenRow.at(m));
+                EXPECT_EQ(StatusPages().GetCursorColumn(), chosenColumn.at(m));
+            }
+            PressKey("Return");
+            if (StatusPages().GetState() == StatusPagesState::TargetSelect) {
+                PressKey("Return");
+            }
+            ASSERT_FALSE(StatusPages().GetState() == StatusPagesState::CommandList &&
+                         StatusPages().GetMemberIndex() == member)
+                << "the entry is taken";
+        }
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 /// The second fixed command takes the party out of the fight: at once while the battle allows it, else a notice
 /// says no and any key returns to the list.
 TEST_F(StatusPagesTest, TheSecondFixedCommandEndsTheInputAtOnceOnlyWhileTheBattleAllowsIt) {
