@@ -355,6 +355,71 @@ TEST_F(SaveScreens, TheListNamesTheSavedPlaceInTheLanguageBeingPlayed) {
     EXPECT_EQ(subtitle->GetText(), "残り火街道");
 }
 
+TEST_F(SaveScreens, TheQuestionDrawsTheSavedPlaceInsideItsFrameInBothLanguages) {
+    // The place name's row of the question's summary, and the frame's right edge, in screen pixels.
+    constexpr int kTop = 131;
+    constexpr int kBottom = 159;
+    constexpr int kBorder = 8;
+    const struct {
+        int language;
+        int place;
+        bool shrinks;
+    } cases[] = {
+        {LanguageSetting::kEnglish, 10, true},  // "The Beacon's Crown"
+        {LanguageSetting::kEnglish, 5, false},  // "The Ember Road"
+        {LanguageSetting::kJapanese, 10, false},
+    };
+    BootIdle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << c.language << ", place " << c.place);
+        GameMain::SetLanguage(c.language);
+        GameMain::Progress()._locationIndex = c.place;
+        SaveInto(2);
+        GameMain::SetState(MainState::Menu);
+        ASSERT_TRUE(Open(ScreenId::FieldMenu));
+        auto* list = Open<SaveSlotListScreen>(ScreenId::SaveList);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetSelectedSlot(), 2) << "the list opens on the slot used last";
+        PressKey("Return");
+        ASSERT_TRUE(Reach(ScreenId::SaveConfirm));
+        RunFrames(10);
+        const auto root = Manager().GetCurrentScreen()->GetRoot();
+        const auto location = root->FindChild<UiLabel>("msg_place_none_Location");
+        const auto frame = root->FindChild<UiRectWidget>("pic_detail_frame");
+        ASSERT_NE(location, nullptr);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_FALSE(location->GetText().empty());
+        EXPECT_EQ(location->GetLocalScale().y < 1.0f, c.shrinks) << "only a name that would pass the frame shrinks";
+
+        std::vector<engine::Color32> shown;
+        for (int y = kTop; y < kBottom; ++y) {
+            for (int x = 0; x < 960; ++x) {
+                shown.push_back(VirtualPixel(x, y));
+            }
+        }
+        const std::string picture =
+            Screenshot("place_in_frame_" + std::to_string(c.language) + "_" + std::to_string(c.place));
+        location->SetVisible(false);
+        RunFrames(2);
+        int rightmost = -1;
+        std::size_t at = 0;
+        for (int y = kTop; y < kBottom; ++y) {
+            for (int x = 0; x < 960; ++x, ++at) {
+                if (VirtualPixel(x, y) != shown[at]) {
+                    rightmost = std::max(rightmost, x);
+                }
+            }
+        }
+        const int frameRight = static_cast<int>(frame->GetRect().MaxX()) + 480;
+        EXPECT_GT(rightmost, 0) << "the name is drawn";
+        EXPECT_LT(rightmost, frameRight - kBorder) << "and ends clear of the frame's right edge: " << picture;
+        PressKey("Escape");
+        ASSERT_TRUE(Reach(ScreenId::SaveList));
+        PressKey("Escape");
+        RunFrames(30);
+    }
+}
+
 TEST_F(SaveScreens, TheQuestionWarnsOfUnrecordedTravelOnlyWhenAJourneyIsUnderWay) {
     BootIdle();
     GameMain::SetLanguage(LanguageSetting::kEnglish);

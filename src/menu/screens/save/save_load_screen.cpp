@@ -13,6 +13,7 @@
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/panels/party_rows_panel.h"
 #include "menu/screens/save/save_slot_list_screen.h"
+#include "render/screen_manager.h"
 #include "sound/audio_manager.h"
 #include "storage/save/save_manager.h"
 #include "storage/save/slot_summary.h"
@@ -46,6 +47,21 @@ void Show(const std::shared_ptr<UiWidget>& widget, bool visible) {
 float WidthOf(const std::shared_ptr<UiWidget>& widget) {
     const auto* rect = dynamic_cast<const UiRectWidget*>(widget.get());
     return rect ? rect->GetWidth() : 0.0f;
+}
+
+/// A place name too long for the summary's frame is drawn smaller, from the same left edge, so that it ends as far
+/// inside the frame's right edge as the slot's caption starts inside its left.
+void FitWithinFrame(UiLabel& label, const UiRectWidget& frame, const UiRectWidget& caption) {
+    const engine::Vec3 scale = label.GetLocalScale();
+    label.SetLocalScale(scale.x, 1, scale.z);
+    const float margin = caption.GetRect().x - frame.GetRect().x;
+    const float room = frame.GetRect().MaxX() - margin - label.GetRect().x;
+    // The text is drawn at the label's height over the font's, but never larger than the font.
+    const auto letters = static_cast<float>(ScreenManager::MeasureTextTight(label.GetText()));
+    if (label.MeasureWidth() > room && room > 0 && letters > 0) {
+        const float height = room / letters * static_cast<float>(ScreenManager::GetFontSize());
+        label.SetLocalScale(scale.x, height / label.GetBaseHeight(), scale.z);
+    }
 }
 
 }  // namespace
@@ -102,6 +118,11 @@ void SaveLoadScreen::ShowSummary() {
     }
     if (const auto location = FindChild<UiLabel>(kLocation)) {
         location->SetMessageId(_summary->Progress.LocationIndex + 1);
+        const auto frame = FindChild<UiRectWidget>(kDecoration);
+        const auto caption = FindChild<UiRectWidget>(kCaption);
+        if (frame && caption) {
+            FitWithinFrame(*location, *frame, *caption);
+        }
     }
     if (const auto subtitle = FindChild<UiLabel>(kSubtitle)) {
         subtitle->SetText(_summary->Progress.LeaderName);
