@@ -472,7 +472,8 @@ std::string MenuData::FormatOrdinal(int n) {
     if (GameMain::Language() == LanguageSetting::kEnglish) {
         return fmt::format("No. {}", n + 1);
     }
-    return n == 0 ? std::string("一番") : fmt::format("{}番目", n + 1);
+    // The first reads as every other level does, so that the levels read as one count.
+    return fmt::format("{}番目", n + 1);
 }
 
 std::string MenuData::FormatNumber(std::int64_t value, bool omitLastGroup) {

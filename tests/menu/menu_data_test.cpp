@@ -61,6 +61,22 @@ TEST_F(MenuDataTest, NumbersKeepTheirSignAndEveryGroupInBothLanguages) {
     }
 }
 
+TEST_F(MenuDataTest, EveryLevelReadsInTheSameStyle) {
+    const struct {
+        int language;
+        int level;
+        std::string expected;
+    } cases[] = {
+        {LanguageSetting::kJapanese, 0, "1番目"},  {LanguageSetting::kJapanese, 1, "2番目"},
+        {LanguageSetting::kJapanese, 9, "10番目"}, {LanguageSetting::kEnglish, 0, "No. 1"},
+        {LanguageSetting::kEnglish, 1, "No. 2"},
+    };
+    for (const auto& c : cases) {
+        GameMain::SetLanguage(c.language);
+        EXPECT_EQ(MenuData::FormatOrdinal(c.level), c.expected) << c.language << ", level " << c.level;
+    }
+}
+
 TEST_F(MenuDataTest, RoundingAndCuttingWorkOnOneDigit) {
     EXPECT_EQ(MenuData::RoundAtDigit(999999, 7), 999999);
     EXPECT_EQ(MenuData::RoundAtDigit(2500000, 7), 0);
