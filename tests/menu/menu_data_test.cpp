@@ -380,6 +380,39 @@ TEST_F(MenuDataTest, AWeaponsPaidArtsNeverReadLikeItsFreeOnesInEitherLanguage) {
     }
 }
 
+TEST_F(MenuDataTest, AWeaponsArtThatHitsHarderThanItsFreeOnesNeverNamesTheirDamageInEitherLanguage) {
+    // The word that weighs the damage: the first English word of "Light slashing damage ...", and in Japanese the
+    // character before ダメージ; empty where the description weighs none.
+    const auto weight = [](const std::string& text, int language) -> std::string {
+        if (language == LanguageSetting::kEnglish) {
+            return text.find(" damage") == std::string::npos ? "" : text.substr(0, text.find(' '));
+        }
+        const std::string damage = "ダメージ";
+        const std::size_t at = text.find(damage);
+        return at == std::string::npos || at < 3 ? "" : text.substr(at - 3, 3);
+    };
+    for (const int language : {LanguageSetting::kJapanese, LanguageSetting::kEnglish}) {
+        for (int paid = 0; paid < static_cast<int>(MasterData::AllySkills.size()); ++paid) {
+            const AllySkillRow& art = MasterData::AllySkills[paid];
+            if (art._skillType < 1 || art._skillType > 8 || art._costA <= 0) {
+                continue;
+            }
+            const std::string word =
+                weight(MessageTable::GetText(MessageCategory::SkillInfo, paid + 1, language), language);
+            for (int free = 0; free < static_cast<int>(MasterData::AllySkills.size()); ++free) {
+                const AllySkillRow& other = MasterData::AllySkills[free];
+                if (other._skillType != art._skillType || other._costA != 0 || other._power >= art._power ||
+                    word.empty()) {
+                    continue;
+                }
+                EXPECT_NE(weight(MessageTable::GetText(MessageCategory::SkillInfo, free + 1, language), language), word)
+                    << MessageTable::GetText(MessageCategory::Skill, paid + 1, language) << " hits harder than "
+                    << MessageTable::GetText(MessageCategory::Skill, free + 1, language);
+            }
+        }
+    }
+}
+
 TEST_F(MenuDataTest, SkillListsAreKeptByCharacterWithoutThePartyAndASecondSchoolDrivesOutTheFirst) {
     const auto firstOfType = [](int type) {
         for (int skill = 0; skill < static_cast<int>(MasterData::AllySkills.size()); ++skill) {
