@@ -1,7 +1,6 @@
 // Every line that the shipped scripts show in a message window, laid out in both languages as the game lays it out:
 // where the window's width breaks a line, the break falls where a reader expects one.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -273,7 +272,8 @@ TEST_F(ShippedMessageBreaks, AnEnglishLineThatTheWindowBreaksLeavesNoWordAloneOn
     ASSERT_GT(rows.size(), 100U) << "the shipped scripts' lines are found";
     EXPECT_GT(std::ranges::count_if(rows, [](const ShownRow& shown) { return shown.lines.size() > 1; }), 0)
         << "some lines are long enough that the window breaks them";
-    EXPECT_THAT(EnglishFaults(rows), testing::IsEmpty());
+    const std::vector<std::string> faults = EnglishFaults(rows);
+    EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
 }
 
 TEST_F(ShippedMessageBreaks, AnEnglishSentenceIsBrokenByHandOnlyWhereTheWindowHasNoRoomForIt) {
@@ -307,7 +307,8 @@ TEST_F(ShippedMessageBreaks, AJapaneseLineThatTheWindowBreaksIsBrokenBetweenWord
     ASSERT_GT(rows.size(), 100U) << "the shipped scripts' lines are found";
     EXPECT_GT(std::ranges::count_if(rows, [](const ShownRow& shown) { return shown.lines.size() > 1; }), 0)
         << "some lines are long enough that the window breaks them";
-    EXPECT_THAT(JapaneseFaults(rows), testing::IsEmpty());
+    const std::vector<std::string> faults = JapaneseFaults(rows);
+    EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
 }
 
 /// The walk lays a row out where the running window puts it: in a section whose label carries a note, on the row
@@ -335,7 +336,9 @@ TEST_F(ShippedMessageBreaks, AScriptsRowsAreLaidOutAsTheRunningWindowLaysThemOut
     const std::vector<ShownRow> japanese = LayOutScripts(kJapaneseColumn);
     ASSERT_EQ(japanese.size(), 3U);
     EXPECT_EQ(japanese[1].lines, (std::vector<std::string>{"走るときは、キャンセルを押しな", "がら歩きます。"}));
-    EXPECT_THAT(JapaneseFaults(japanese), testing::ElementsAre(testing::HasSubstr("row 6 breaks inside a word")));
+    const std::vector<std::string> faults = JapaneseFaults(japanese);
+    ASSERT_EQ(faults.size(), 1U) << fmt::format("{}", fmt::join(faults, "\n"));
+    EXPECT_NE(faults[0].find("row 6 breaks inside a word"), std::string::npos) << faults[0];
 
     GameMain::SetLanguage(kEnglish);
     const std::vector<ShownRow> english = LayOutScripts(kEnglishColumn);
