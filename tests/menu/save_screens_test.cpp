@@ -355,6 +355,41 @@ TEST_F(SaveScreens, TheListNamesTheSavedPlaceInTheLanguageBeingPlayed) {
     EXPECT_EQ(subtitle->GetText(), "残り火街道");
 }
 
+TEST_F(SaveScreens, TheQuestionNamesTheSavedPlaceAsTheListDoes) {
+    BootIdle();
+    const struct {
+        int place;
+        const char* stored;
+        int language;
+        const char* shown;
+    } cases[] = {
+        {5, "The Ember Road", LanguageSetting::kJapanese, "残り火街道"},
+        {900, "Somewhere", LanguageSetting::kEnglish, "Somewhere"},
+        {900, "どこか", LanguageSetting::kJapanese, "どこか"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        GameMain::SetLanguage(c.language);
+        GameMain::Progress()._locationIndex = c.place;
+        GameMain::Progress()._locationName = c.stored;
+        SaveInto(2);
+        GameMain::SetState(MainState::Menu);
+        ASSERT_TRUE(Open(ScreenId::FieldMenu));
+        auto* list = Open<SaveSlotListScreen>(ScreenId::SaveList);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetSelectedSlot(), 2);
+        PressKey("Return");
+        ASSERT_TRUE(Reach(ScreenId::SaveConfirm));
+        const auto location = Manager().GetCurrentScreen()->GetRoot()->FindChild<UiLabel>("msg_place_none_Location");
+        ASSERT_NE(location, nullptr);
+        EXPECT_EQ(location->GetText(), c.shown);
+        PressKey("Escape");
+        ASSERT_TRUE(Reach(ScreenId::SaveList));
+        PressKey("Escape");
+        RunFrames(30);
+    }
+}
+
 TEST_F(SaveScreens, TheQuestionDrawsTheSavedPlaceInsideItsFrameInBothLanguages) {
     // The place name's row of the question's summary, and the frame's right edge, in screen pixels.
     constexpr int kTop = 131;

@@ -117,7 +117,7 @@ void SaveLoadScreen::ShowSummary() {
         return;
     }
     if (const auto location = FindChild<UiLabel>(kLocation)) {
-        location->SetMessageId(_summary->Progress.LocationIndex + 1);
+        location->SetText(SaveSlotListScreen::PlaceName(_summary->Progress));
         const auto frame = FindChild<UiRectWidget>(kDecoration);
         const auto caption = FindChild<UiRectWidget>(kCaption);
         if (frame && caption) {

@@ -97,14 +97,12 @@ void SetVisible(const std::shared_ptr<UiWidget>& widget, bool visible) {
     }
 }
 
-/// The save keeps its place's number beside the name that the place had in the language of the save; the number
-/// names the place in the language being played, and the stored name stands in only where the number names none.
-std::string PlaceName(const SlotProgressInfo& progress) {
+}  // namespace
+
+std::string SaveSlotListScreen::PlaceName(const SlotProgressInfo& progress) {
     std::string name = MessageTable::GetText(MessageCategory::Place, progress.LocationIndex + 1);
     return name.empty() ? progress.LocationName : name;
 }
-
-}  // namespace
 
 const std::array<std::string, SaveSlotListScreen::kPerPage + 1> SaveSlotListScreen::EntryNames{
     "msg_system_none_Slot1", "msg_system_none_Slot2", "msg_system_none_Slot3", "msg_system_none_Slot4",

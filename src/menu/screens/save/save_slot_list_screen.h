@@ -8,6 +8,7 @@
 
 namespace ember {
 
+struct SlotProgressInfo;
 struct SlotSummary;
 
 /// The save slots, four to a page on four pages, with the summary of the chosen one. The same list serves to save,
@@ -33,6 +34,10 @@ public:
 
     /// The backdrop, the caption and command buttons of that list, the page buttons and the frames.
     static void DecodeScreenSoon(ScreenId id);
+    /// The saved place's name: a save keeps its place's number beside the name that the place had in the language of
+    /// the save; the number names the place in the language being played, and the stored name stands in only where
+    /// the number names none.
+    static std::string PlaceName(const SlotProgressInfo& progress);
 
     /// 0 for the automatic slot, else 1-16.
     int GetSelectedSlot() const;
