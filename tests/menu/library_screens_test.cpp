@@ -63,7 +63,7 @@ TEST_F(LibraryScreens, ReadingATopicClearsItsMarkerInTheListAndTheMenu) {
     EXPECT_TRUE(menu->HasMarker(1));
 }
 
-TEST_F(LibraryScreens, TheViewerTurnsItsPagesRoundAndATopicOfOnePageStays) {
+TEST_F(LibraryScreens, TheViewerTurnsItsPagesRoundAndTheStoryNamesTheHero) {
     Unlock({kSaving, kStory});
     HelpTextTable::SetCurrentIndex(kSaving);
     auto* viewer = Open<HelpViewerScreen>(ScreenId{41});
@@ -83,10 +83,13 @@ TEST_F(LibraryScreens, TheViewerTurnsItsPagesRoundAndATopicOfOnePageStays) {
     HelpTextTable::SetCurrentIndex(kStory);
     viewer = Open<HelpViewerScreen>(ScreenId{41});
     ASSERT_NE(viewer, nullptr);
-    PressKey("Right");
-    EXPECT_EQ(viewer->GetPage(), 0);
     EXPECT_NE(viewer->GetBodyText().find(GameMain::Progress()._heroName), std::string::npos)
         << "the page names the hero";
+    // Its second page tells where the journey goes first.
+    PressKey("Right");
+    EXPECT_EQ(viewer->GetPage(), 1);
+    PressKey("Right");
+    EXPECT_EQ(viewer->GetPage(), 0);
 }
 
 TEST_F(LibraryScreens, ListsShowOnlyUnlockedTopicsAndAnEmptyListRefusesAChoice) {

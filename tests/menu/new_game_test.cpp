@@ -542,5 +542,24 @@ TEST_F(NewGame, SettingOutMarksTheHeroAsAMemberAndGivesTheStrangerHisOwnFigure) 
     EXPECT_EQ(GameMain::Character(7).ResourceIndex, 7);
 }
 
+TEST_F(NewGame, TheJournalTellsTheStoryAndWhoKnowsTheWayFromTheFirstStep) {
+    ReachTheName();
+    PressKey("Tab");
+    ASSERT_TRUE(Reach(ScreenId::FirstSelection));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId::SecondSelection));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(ScreenId::NewGameConfirm));
+    PressKey("Left");
+    PressKey("Return");
+    // The story's first entry, whose second page sends the player to Hollis in the square, is found as the journey
+    // sets out, before anyone has been spoken to.
+    constexpr int kLampsGoOut = 5;
+    const ProgressRecord& progress = GameMain::Progress();
+    EXPECT_TRUE(RunUntil([&] { return progress._libraryList[0] != 0; }, 300)) << "the journal stays empty";
+    EXPECT_TRUE(progress._libraryUnlocked[kLampsGoOut]);
+    EXPECT_EQ(progress._libraryList[0], kLampsGoOut);
+}
+
 }  // namespace
 }  // namespace ember
