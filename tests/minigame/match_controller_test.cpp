@@ -88,6 +88,52 @@ TEST_F(Match, OutbiddingTheRivalWinsTheEntryAndAllThatItsRivalGuards) {
     EXPECT_EQ(Progress()._careerStats[1], 95);
 }
 
+TEST_F(Match, TheResultNamesTheHoldingsThatChangedHandsAndWhatThePurseGaveBeforeTheSettlementTakesThem) {
+    using Line = MatchScreenView::ResultLine;
+    struct Case {
+        const char* name;
+        int mode;
+        bool win;
+        bool purseSettled;
+    };
+    const std::array kCases{Case{"defended and won", 0, true, true}, Case{"defended and lost", 0, false, true},
+                            Case{"opened and won", 1, true, true}, Case{"opened and lost", 1, false, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        M::Switches().win = false;
+        M::SetMatchMode(c.mode);
+        world = {};
+        Progress()._ownedEntries[1] = true;
+        const std::int64_t funds = Progress()._funds;
+        Open();
+        M::Switches().rivalDecisions = false;
+        // Holding 1 was called on and changed hands; 30,000 more went on the pile than its sale brought in.
+        const M::List& entries = M::GetPlayerEntries();
+        const auto place = std::ranges::find(entries, 1) - entries.begin();
+        ASSERT_LT(place, std::ssize(entries));
+        M::GetPlayerStatus()[static_cast<std::size_t>(place)] = M::kTakenStatus;
+        M::SetMatchFunds(funds - 30'000);
+        if (c.win) {
+            M::Switches().win = true;
+        } else {
+            world.screen.phase = 1;
+            world.screen.retreat = true;
+        }
+        ASSERT_TRUE(RunUntil(MatchState::ResultScreen, 3000));
+        const auto has = [&](Line line, std::int64_t value) {
+            return std::ranges::find(world.screen.lines, std::pair{line, value}) != world.screen.lines.end();
+        };
+        EXPECT_TRUE(has(Line::HoldingGivenUp, 1));
+        EXPECT_EQ(has(Line::PurseChanged, -30'000), c.purseSettled);
+        EXPECT_EQ(std::ranges::count(world.screen.lines, Line::HoldingGivenUp, &std::pair<Line, std::int64_t>::first),
+                  1);
+        world.screen.commandChosen = true;
+        ASSERT_TRUE(RunUntil(MatchState::Start, 5));
+        EXPECT_FALSE(Progress()._ownedEntries[1]);
+        EXPECT_EQ(Progress()._funds, c.purseSettled ? funds - 30'000 : funds);
+    }
+}
+
 TEST_F(Match, AWonChallengeShowsItsOwnResultAndGainsOnlyTheStake) {
     M::SetMatchMode(1);
     Open();

@@ -135,6 +135,7 @@ private:
 
     // The result.
     void GainEntries();
+    void ShowWhatTheSettlementTakes(bool won);
     bool MoveChance();
     bool TestMove(int move);
 

@@ -54,6 +54,24 @@ void MatchController::ShowResult() {
         GameMain::Progress()._moveFlags[move] = true;
         _matchScreen->AddResultLine(MatchScreenView::ResultLine::MoveWon, move);
     }
+    ShowWhatTheSettlementTakes(won);
+}
+
+void MatchController::ShowWhatTheSettlementTakes(bool won) {
+    // The holdings that changed hands are given up, and the purse becomes the match's, as the settlement has it; the
+    // trader reads both before closing the result.
+    const ManagementGame::List& entries = ManagementGame::GetPlayerEntries();
+    const ManagementGame::List& statuses = ManagementGame::GetPlayerStatus();
+    for (std::size_t n = 0; n < entries.size() && n < statuses.size(); ++n) {
+        if (statuses[n] == ManagementGame::kTakenStatus) {
+            _matchScreen->AddResultLine(MatchScreenView::ResultLine::HoldingGivenUp, entries[n]);
+        }
+    }
+    const bool purseSettled = ManagementGame::GetPlayerOpens() == 0 || won;
+    const std::int64_t change = ManagementGame::GetMatchFunds() - GameMain::Progress()._funds;
+    if (purseSettled && change != 0) {
+        _matchScreen->AddResultLine(MatchScreenView::ResultLine::PurseChanged, change);
+    }
 }
 
 void MatchController::GainEntries() {

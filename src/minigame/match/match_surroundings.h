@@ -21,8 +21,8 @@ public:
     };
     /// How a match ended, as the screen's result text says it.
     enum class Result : int { Won = 0, Lost = 1, WonOpening = 2, LostOpening = 3, Retreated = 4 };
-    /// A line under the result.
-    enum class ResultLine : int { EntryGained = 0, MoveWon = 1 };
+    /// A line under the result: what was won, and what the match's end takes from the trader.
+    enum class ResultLine : int { EntryGained = 0, MoveWon = 1, HoldingGivenUp = 2, PurseChanged = 3 };
     /// The commands of the screen's menu.
     enum class Command : int { Holding = 0, Group = 1, Action = 2, Funds = 3, Share = 4 };
 

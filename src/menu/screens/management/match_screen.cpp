@@ -45,6 +45,10 @@ constexpr std::string_view kNumberKey = "number";
 constexpr std::string_view kValueKey = "value";
 constexpr std::string_view kEntryKey = "entry";
 constexpr std::string_view kMoveKey = "move";
+/// The result's words for what the match's end takes: a holding that changed hands, and the purse's change.
+constexpr int kHoldingGivenUpWords = 1344;
+constexpr int kPursePaidWords = 1345;
+constexpr int kPurseGainedWords = 1346;
 
 // The command board's place, in the screen's pixels from its top-left corner.
 constexpr int kFrameLeft = 520;
@@ -449,9 +453,13 @@ void ManagementGameScreen76::ShowNextResultLine() {
     _resultLines.pop_front();
     ++_resultIndex;
     _popup.SetFlags(true);
-    if (kind == 0) {
-        SetMessage(kPopupLines[0], MessageCategory::System, 1339);
+    if (kind == static_cast<int>(ResultLine::EntryGained) || kind == static_cast<int>(ResultLine::HoldingGivenUp)) {
+        SetMessage(kPopupLines[0], MessageCategory::System,
+                   kind == static_cast<int>(ResultLine::EntryGained) ? 1339 : kHoldingGivenUpWords);
         SetText(kPopupLines[1], MenuData::GetCategory16Text(static_cast<int>(value)));
+    } else if (kind == static_cast<int>(ResultLine::PurseChanged)) {
+        SetMessage(kPopupLines[0], MessageCategory::System, value < 0 ? kPursePaidWords : kPurseGainedWords);
+        SetText(kPopupLines[1], MenuData::FormatNumber(value < 0 ? -value : value, false));
     } else {
         MessageTable::SetPlaceholder(kMoveKey,
                                      MessageTable::GetText(MessageCategory::TradeMove, static_cast<int>(value) + 1));
