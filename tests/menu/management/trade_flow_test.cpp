@@ -182,6 +182,27 @@ TEST_F(TradeFlow, ThePaneSaysThatTheRivalItNamesHoldsTheHoldingUnderTheCursor) {
     GameMain::SetLanguage(language);
 }
 
+/// The holding that a rival guards and goes by is the seat of its house, not a holding that nobody claims.
+TEST_F(TradeFlow, ThePaneNamesTheHoldingThatARivalGuardsAsItsHousesSeat) {
+    ASSERT_EQ(MenuData::GetEntryState(5, false), 0);
+    ASSERT_EQ(MenuData::GetEntryName(0), MenuData::GetCategory16Text(5));
+    const int language = GameMain::Language();
+    for (const auto& [shown, words] : {std::pair{LanguageSetting::kEnglish, std::string(" (its seat)")},
+                                       std::pair{LanguageSetting::kJapanese, std::string("（本店）")}}) {
+        GameMain::SetLanguage(shown);
+        auto* list = OpenDestinations();
+        ASSERT_NE(list, nullptr);
+        PressKey("Down");
+        ASSERT_EQ(list->GetSelectedEntry(), 5);
+        const auto name = list->FindChild<UiLabel>("msg_system_none_DetailName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->GetText(), MenuData::GetCategory16Text(5) + words);
+        PressKey("Escape");
+        RunFrames(30);
+    }
+    GameMain::SetLanguage(language);
+}
+
 TEST_F(TradeFlow, AHoldingThatNoHouseAnswersForIsShownAndBidForAsTheFreeBidding) {
     ManagementData tables = test::MakeManagementTables();
     tables.entries[2].rivalLink = 0;

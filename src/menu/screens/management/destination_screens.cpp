@@ -50,6 +50,7 @@ constexpr int kFreeDescription = 26;
 constexpr int kFreeKind = 11;
 constexpr int kHeldBy = 1010;
 constexpr int kUnclaimed = 1011;
+constexpr int kHouseSeat = 1012;
 constexpr int kQuestion = 1016;
 constexpr int kPayAndGo = 1020;
 constexpr int kFreshOffer = 1021;
@@ -213,11 +214,17 @@ void ManagementGameScreen92::ShowDetails() {
     });
     Show(kGuildMark, inOwnedGroup);
     ShowKindRows(*this, entry);
-    const bool unclaimed = !IsRivalRow(state) || entry + 1 == representative + 1;
-    SetText(kDetailName, unclaimed ? MenuData::GetCategory16Text(entry) + separator +
-                                         MessageTable::GetText(MessageCategory::System, kUnclaimed)
-                                   : MenuData::GetEntryName(state) + separator +
-                                         MessageTable::GetText(MessageCategory::System, kHeldBy));
+    // A rival's house goes by the holding it guards: that holding is named as its seat, the rival's others as held by
+    // the house, and those of no rival as unclaimed.
+    const bool rivals = IsRivalRow(state);
+    const bool seat = rivals && entry == representative;
+    if (!rivals || seat) {
+        SetText(kDetailName, MenuData::GetCategory16Text(entry) + separator +
+                                 MessageTable::GetText(MessageCategory::System, seat ? kHouseSeat : kUnclaimed));
+    } else {
+        SetText(kDetailName,
+                MenuData::GetEntryName(state) + separator + MessageTable::GetText(MessageCategory::System, kHeldBy));
+    }
     const std::int64_t price = ManagementGame::GetMemberPrice(entry);
     SetAmount(kPrice, price);
     SetAmount(kFee, price / 10);
