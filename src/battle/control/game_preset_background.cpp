@@ -77,7 +77,8 @@ struct BackgroundGroup {
     int group;
     std::span<const std::string_view> names;
 };
-constexpr std::array<std::string_view, 1> kOpenGroundBackgrounds{"maps/battle/road"};
+// The harbour's quay is open ground as the road is, so a bout of the Tide Games keeps the road's rules.
+constexpr std::array<std::string_view, 2> kOpenGroundBackgrounds{"maps/battle/road", "maps/battle/harbour"};
 constexpr std::array<std::string_view, 1> kUnderGroundBackgrounds{"maps/battle/cave"};
 // The light-tower's hall, within the tower, is fought as the tower's top is.
 constexpr std::array<std::string_view, 2> kHeightBackgrounds{"maps/battle/summit", "maps/battle/hall"};

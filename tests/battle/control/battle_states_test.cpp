@@ -15,6 +15,7 @@
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
+#include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/command/status_pages_controller.h"
 #include "render/sprites/character_sprite.h"
@@ -190,6 +191,32 @@ TEST_F(BattleStatesTest, TheBackgroundIsLoadedCentredAndItsGroundClassedByItsMap
     EXPECT_EQ(GameState::BackgroundClassC, 3);
     Battle().Dispose();
     GameState::Reset();
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+TEST_F(BattleStatesTest, ABoutOfTheTideGamesStandsOnTheHarboursQuayAsOpenGround) {
+    struct Case {
+        std::string place;
+        int battle;
+        std::string background;
+    };
+    // 190 and 169 are bouts of the games, which keep the background of the map that they are fought on; the inn's
+    // own tournament stays on the road, and battle 4 brings the summit wherever it is fought.
+    for (const Case& c : {Case{"saltmere", 190, "maps/battle/harbour"}, Case{"saltmere", 169, "maps/battle/harbour"},
+                          Case{"inn", 190, "maps/battle/road"}, Case{"saltmere", 4, "maps/battle/summit"}}) {
+        GameMain::Field().RequestMapChange(TileMap::FindMapIdByName(c.place), 20, 20, 0);
+        ASSERT_TRUE(RunUntil([] { return GameMain::Field().GetState() == FieldState::Walking; })) << c.place;
+        GameMain::StartEventBattle(c.battle);
+        RunFrames(1);
+        const TileMap* map = Battle().Background();
+        ASSERT_NE(map, nullptr) << c.place << " " << c.battle;
+        EXPECT_EQ(map->mapName, c.background) << c.place << " " << c.battle;
+        if (c.background != "maps/battle/summit") {
+            EXPECT_EQ(GameState::BackgroundClassB, 5) << c.place << " " << c.battle << " is fought on open ground";
+            EXPECT_EQ(GameState::BackgroundClassA, 0) << c.place << " " << c.battle;
+        }
+        LeaveNumberedBattle();
+    }
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
