@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <vector>
+
 #include "battle/rules/battle_state.h"
 #include "battle/rules/effects/battle_effect.h"
 #include "core/game_main.h"
@@ -118,6 +123,60 @@ INSTANTIATE_TEST_SUITE_P(ArmyBattlePlay, EveryArmyBattle,
                          testing::Combine(testing::Values(5, 6, 7, 21),
                                           testing::Values(Orders::Scripted, Orders::AtRandom),
                                           testing::Values(0, 1, 2, 3)));
+
+TEST_F(ArmyBattlePlay, InEveryBattleOfTheStoryTheFoeWearsNoneOfOurColoursAndWeWearTheSameInEach) {
+    // The palettes that each side's figures are drawn in, once both armies stand on the field.
+    struct Colours {
+        std::set<int> ours;
+        std::set<int> theirs;
+    };
+    const auto coloursOf = [this](int kind) {
+        constexpr int kFinalRegister = 26;
+        GameMain::SetState(MainState::Field);
+        GameMain::BeginRulesBattle(0, kind, -1);
+        Colours colours;
+        EXPECT_TRUE(RunUntil(
+            [] {
+                const BattleState* battle = GameMain::RulesBattle();
+                return battle != nullptr && battle->SideOf(RuleSide::A).recordCount > 0 &&
+                       battle->SideOf(RuleSide::B).recordCount > 0;
+            },
+            600))
+            << kind;
+        BattleState* battle = GameMain::RulesBattle();
+        if (battle == nullptr) {
+            return colours;
+        }
+        for (const RuleSide id : {RuleSide::A, RuleSide::B}) {
+            const BattleSide& side = battle->SideOf(id);
+            for (int index = 0; index < side.recordCount; ++index) {
+                const int palette = battle->GetPaletteSlot(side.combatants[static_cast<std::size_t>(index)].graphic);
+                (id == RuleSide::A ? colours.ours : colours.theirs).insert(palette);
+            }
+        }
+        // Ended as a script may end it, without the ending's words, once the opening's words are answered.
+        for (int frame = 0; frame < 3000 && GameMain::RulesBattle() != nullptr; ++frame) {
+            GameMain::RulesBattle()->battleRegisters[kFinalRegister] = 1;
+            engine::InjectedInput::SetKey("Return", frame % 2 == 0);
+            RunFrames(1);
+        }
+        engine::InjectedInput::SetKey("Return", false);
+        EXPECT_TRUE(RunUntil(MainState::Field, 600)) << kind;
+        return colours;
+    };
+    BootIdle();
+    App().SetSceneDrawing(false);
+    // Gravel Pass, the reed causeway and the beacon road by night.
+    const Colours first = coloursOf(5);
+    for (const int kind : {5, 7, 21}) {
+        const Colours colours = kind == 5 ? first : coloursOf(kind);
+        std::vector<int> shared;
+        std::ranges::set_intersection(colours.ours, colours.theirs, std::back_inserter(shared));
+        EXPECT_EQ(shared, std::vector<int>{}) << "battle kind " << kind << ": the palettes that both armies wear";
+        EXPECT_EQ(colours.ours, first.ours) << "battle kind " << kind;
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
 
 TEST_F(ArmyBattlePlay, TheGroundsPicturesDecodeWhileTheMosaicClosesAndTheBattlesSetUpTakesThemAll) {
     BootIdle();
