@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from pngio import read_png, write_png  # noqa: E402
+from palette import read_palette  # noqa: E402
 
 CELL = 18
 COLUMNS = 56
@@ -26,16 +27,7 @@ SALT_ROW = 32
 SALT_ROWS = 42
 
 
-def read_palette(path):
-    colours = {}
-    for line in open(path):
-        parts = line.split()
-        if len(parts) >= 4 and parts[0].isdigit():
-            colours[' '.join(parts[3:])] = (int(parts[0]), int(parts[1]), int(parts[2]))
-    return colours
-
-
-P = read_palette('content/palette.gpl')
+P = read_palette()
 W, H = COLUMNS * CELL, ROWS * CELL
 pixels = [(0, 0, 0, 0)] * (W * H)
 

@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from pngio import write_png  # noqa: E402
+from palette import read_palette  # noqa: E402
 
 W, H = 504, 288
 SCALE = 2
@@ -21,16 +22,7 @@ QUAY = 80
 BOARDS_END = 114
 
 
-def read_palette(path):
-    colours = {}
-    for line in open(path):
-        parts = line.split()
-        if len(parts) >= 4 and parts[0].isdigit():
-            colours[' '.join(parts[3:])] = (int(parts[0]), int(parts[1]), int(parts[2]))
-    return colours
-
-
-P = read_palette('content/palette.gpl')
+P = read_palette()
 pixels = [P['night']] * (W * H)
 
 
