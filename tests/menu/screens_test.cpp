@@ -1,11 +1,21 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <set>
+
 #include "core/game_main.h"
 #include "core/option_data.h"
 #include "core/options_file.h"
 #include "data/progress/progress_record.h"
+#include "engine/graphics/image.h"
 #include "menu/menu_manager.h"
+#include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_five_panel.h"
 #include "menu/panels/menu_slot_panel.h"
 #include "menu/screens/settings/settings_screens.h"
+#include "storage/file_util.h"
 #include "support/menu_screen_test.h"
 #include "text/widgets/ui_label.h"
 
@@ -37,6 +47,62 @@ ScreenId BelowOf(ScreenId id) {
         default:
             return ScreenId::None;
     }
+}
+
+/// The close, confirm and back buttons along the bottom edge.
+constexpr int kBottomRow = 3;
+/// The shared parchment's object among the menu's shared objects.
+constexpr std::string_view kBackdropName = "MenuBackdrop";
+/// What the paper's gradient changes from one pixel to the next; a frame's rim, line or stud changes far more.
+constexpr int kSmoothStep = 6;
+
+struct PixelBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    auto operator<=>(const PixelBox&) const = default;
+};
+
+/// Where a button stands in the window's pixels, which in the tests are the virtual screen's.
+PixelBox BoxOf(const UiButtonSprite& button) {
+    const engine::Vec3 centre = button.GetPosition();
+    const float halfWidth = button.GetWidth() * 0.5f;
+    const float halfHeight = button.GetHeight() * 0.5f;
+    return {std::max(0, static_cast<int>(std::lround(480.0f + centre.x - halfWidth))),
+            std::max(0, static_cast<int>(std::lround(270.0f - centre.y - halfHeight))),
+            std::min(960, static_cast<int>(std::lround(480.0f + centre.x + halfWidth))),
+            std::min(540, static_cast<int>(std::lround(270.0f - centre.y + halfHeight)))};
+}
+
+int ChannelDistance(engine::Color32 a, engine::Color32 b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+/// Pixels of the backdrop in the box that differ sharply from their right or lower neighbour.
+int EdgesIn(const engine::Image& backdrop, const PixelBox& box) {
+    int edges = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            const engine::Color32 here = backdrop.At(x, y);
+            const bool right = x + 1 < box.right && ChannelDistance(here, backdrop.At(x + 1, y)) > kSmoothStep;
+            const bool below = y + 1 < box.bottom && ChannelDistance(here, backdrop.At(x, y + 1)) > kSmoothStep;
+            edges += right || below ? 1 : 0;
+        }
+    }
+    return edges;
+}
+
+/// Pixels of a frame in the box that are not the backdrop's own.
+int DrawnOver(const engine::Image& screen, const engine::Image& backdrop, const PixelBox& box) {
+    int drawn = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            drawn += ChannelDistance(screen.At(x, y), backdrop.At(x, y)) > 4 ? 1 : 0;
+        }
+    }
+    return drawn;
 }
 
 /// Reaches the layout helper that the screens share.
@@ -88,6 +154,72 @@ TEST_F(Screens, EveryScreenOpensInBothLanguagesAndFindsWhatItLooksFor) {
             GameMain::SetState(MainState::Title);
         }
     }
+}
+
+/// With touch on, the close, confirm and back buttons stand flush on the bottom edge of every screen over the
+/// parchment: the frame and its studs must end above them, and no screen may lay a row, a box or a word beneath them.
+TEST_F(Screens, TheBottomRowOfButtonsCoversNeitherTheFrameNorWhatAScreenDraws) {
+    BootIdle();
+    ASSERT_EQ(GameMain::Options().GetFlag(), OptionData::kOnScreenButtons);
+    const std::optional<Bytes> file = FileUtil::ReadBytes(MenuManager::BackdropPath(MenuManager::kDefaultBackdrop));
+    ASSERT_TRUE(file.has_value());
+    const std::optional<engine::Image> backdrop = engine::DecodeImage(*file);
+    ASSERT_TRUE(backdrop.has_value());
+    ASSERT_EQ(backdrop->width, 960);
+    ASSERT_EQ(backdrop->height, 540);
+
+    GameMain::SetState(MainState::Title);
+    // The last steps of a new game show the hero chosen before them.
+    GameMain::Progress()._members[0] = 1;
+    GameMain::Progress()._memberCount = 1;
+    MenuCommandPanel& panel = Manager().GetCommandPanel();
+    int buttonsLookedAt = 0;
+    // The places where the buttons stood, whose backdrop is looked at once each.
+    std::set<PixelBox> places;
+    for (const int language : {LanguageSetting::kJapanese, LanguageSetting::kEnglish}) {
+        GameMain::SetLanguage(language);
+        for (int number = 0; number < static_cast<int>(ScreenId::None); ++number) {
+            const auto id = static_cast<ScreenId>(number);
+            if (!Manager().Factory().CanBuild(id)) {
+                continue;
+            }
+            if (BelowOf(id) != ScreenId::None) {
+                ASSERT_TRUE(Open(BelowOf(id))) << number;
+            }
+            ASSERT_TRUE(Open(id)) << "screen " << number << " in language " << language;
+            RunFrames(3);
+            const auto parchment = Manager().FindObjectByName(kBackdropName, false);
+            // Screens over a map or a battle lay their buttons out for what they show.
+            if (!parchment || !parchment->IsVisible()) {
+                GameMain::SetState(MainState::Title);
+                continue;
+            }
+            // One frame without the buttons shows what lies beneath them.
+            std::array<bool, kBottomRow> shown{};
+            for (int button = 0; button < kBottomRow; ++button) {
+                shown[button] = panel.GetButton(button)->IsVisible();
+                panel.GetButton(button)->SetVisible(false);
+            }
+            RunFrames(1);
+            for (int button = 0; button < kBottomRow; ++button) {
+                if (!shown[button]) {
+                    continue;
+                }
+                const PixelBox box = BoxOf(*panel.GetButton(button));
+                if (places.insert(box).second) {
+                    EXPECT_EQ(EdgesIn(*backdrop, box), 0)
+                        << "the frame runs under button " << button << " at (" << box.left << ", " << box.top << ")";
+                }
+                EXPECT_EQ(DrawnOver(ScreenImage(), *backdrop, box), 0)
+                    << "screen " << number << " in language " << language << " draws under button " << button;
+                panel.GetButton(button)->SetVisible(true);
+                ++buttonsLookedAt;
+            }
+            GameMain::SetState(MainState::Title);
+        }
+    }
+    EXPECT_GT(buttonsLookedAt, 100);
+    EXPECT_EQ(places.size(), 3U) << "the close, confirm and back buttons each in its one place";
 }
 
 TEST_F(Screens, AVolumeSteppedDownIsHeardAtOnceAndKeptAfterARestart) {
