@@ -166,5 +166,37 @@ TEST(MapProps, EveryUprightThingBlocksTheCellsOfItsFoot) {
     EXPECT_GT(feet, 40) << "the maps' lamp posts, barrels and crates are all found";
 }
 
+/// A chest's picture is two cells wide, left of and at its point, and three tall up to its point's row.
+bool UnderAChest(const SourceMap& map, int x, int y) {
+    return std::ranges::any_of(map.chests, [&](const auto& chest) {
+        return x >= chest.first - 1 && x <= chest.first && y >= chest.second - 2 && y <= chest.second;
+    });
+}
+
+TEST(MapProps, AChestOrStrongboxIsDrawnOnlyWhereAChestStands) {
+    // Scenery that looks like something to open would be tried and do nothing: such pictures stand only where a
+    // chest is, and every chest opens from a cell beside or below the cells that it takes.
+    const std::vector<Tile> chestLike{{"dusk", 482}, {"dusk", 483}, {"dusk", 538}, {"dusk", 539},  {"dusk", 484},
+                                      {"dusk", 485}, {"dusk", 540}, {"dusk", 541}, {"coast", 707}, {"coast", 708}};
+    for (const SourceMap& map : ShippedMaps()) {
+        for (const auto& [layer, tiles] : map.layers) {
+            for (int y = 0; y < map.rows; ++y) {
+                for (int x = 0; x < map.columns; ++x) {
+                    const Tile& tile = tiles[static_cast<std::size_t>(y * map.columns + x)];
+                    if (std::ranges::find(chestLike, tile) != chestLike.end()) {
+                        EXPECT_TRUE(UnderAChest(map, x, y))
+                            << map.name << ": a chest's picture in layer " << layer << " at " << x << "," << y;
+                    }
+                }
+            }
+        }
+        for (const auto& [x, y] : map.chests) {
+            // A chest takes its own cell and those around it; the hero opens it from two cells below or beside.
+            const bool reachable = !map.IsWall(x, y + 2) || !map.IsWall(x - 2, y) || !map.IsWall(x + 2, y);
+            EXPECT_TRUE(reachable) << map.name << ": the chest at " << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace content
