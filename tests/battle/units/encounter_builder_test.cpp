@@ -1,8 +1,10 @@
 #include "battle/units/encounter_builder.h"
 
+#include <array>
 #include <set>
 
 #include "core/util/game_util.h"
+#include "data/battle/battle_helpers.h"
 #include "data/master/master_data.h"
 #include "support/battle_test.h"
 
@@ -63,6 +65,59 @@ TEST_F(EncounterTest, EveryAreaGivesAGroupThatFitsItsLayout) {
             }
         }
     }
+}
+
+/// The pictures of the foes that the story meets, in screen pixels: 64 by 64 drawn at 2.25 by 1.95, but for the two
+/// beacons' keepers and the light-tower's effigy. Each stands on the middle of its lowest row.
+engine::Vec2 PictureOnScreen(int kind) {
+    constexpr engine::Vec2 kScale{2.25F, 1.95F};
+    switch (kind) {
+        case 260:
+        case 304:
+            return engine::Vec2{96, 128} * kScale;
+        case 307:
+            return engine::Vec2{64, 34} * kScale;
+        default:
+            return engine::Vec2{64, 64} * kScale;
+    }
+}
+
+TEST_F(EncounterTest, TheFoesOfEveryStoryBattleStandApart) {
+    // A foe's drawing is narrower than its 64-pixel picture, so bands that read clearly, as the road's do, share up
+    // to a quarter of their pictures; more, and they read as one heap, with the arrow over one pointing at another.
+    constexpr float kMostSharedPart = 0.3F;
+    constexpr std::array kStoryKinds{0, 1, 16, 17, 32, 80, 96, 144, 160, 176, 260, 300, 301, 302, 303, 304, 307};
+    int pairs = 0;
+    for (int battle = 1; battle <= std::ssize(MasterData::BattleDefinitionTable); ++battle) {
+        const BattleDefinition& record = MasterData::BattleDefinitionTable[battle - 1];
+        if (record._id != BattleDefinition::kFirstId + battle - 1) {
+            continue;
+        }
+        BuildEvent(record);
+        const std::vector<EnemyEntry> foes = GameState::EnemyEntries;
+        for (int first = 0; first < std::ssize(foes); ++first) {
+            for (int second = first + 1; second < std::ssize(foes); ++second) {
+                const int a = foes[first].KindId;
+                const int b = foes[second].KindId;
+                if (std::ranges::count(kStoryKinds, a) == 0 || std::ranges::count(kStoryKinds, b) == 0) {
+                    continue;
+                }
+                ++pairs;
+                const engine::Vec2 footA = BattleHelpers::GetPositionForMember(first);
+                const engine::Vec2 footB = BattleHelpers::GetPositionForMember(second);
+                const engine::Vec2 sizeA = PictureOnScreen(a);
+                const engine::Vec2 sizeB = PictureOnScreen(b);
+                const float wide = std::min(footA.x + sizeA.x / 2, footB.x + sizeB.x / 2) -
+                                   std::max(footA.x - sizeA.x / 2, footB.x - sizeB.x / 2);
+                const float high = std::min(footA.y, footB.y) - std::max(footA.y - sizeA.y, footB.y - sizeB.y);
+                const float shared = std::max(wide, 0.0F) * std::max(high, 0.0F);
+                const float smaller = std::min(sizeA.x * sizeA.y, sizeB.x * sizeB.y);
+                EXPECT_LE(shared / smaller, kMostSharedPart)
+                    << "battle " << battle << ": foes " << first << " (" << a << ") and " << second << " (" << b << ")";
+            }
+        }
+    }
+    EXPECT_GT(pairs, 0);
 }
 
 TEST_F(EncounterTest, AFloorAboveTheCappedLaddersStillEnds) {
