@@ -10,6 +10,7 @@
 #include "data/progress/progress_record.h"
 #include "menu/command/menu_help_line.h"
 #include "menu/command/menu_touch_areas.h"
+#include "render/screen_manager.h"
 #include "render/virtual_screen.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
@@ -52,6 +53,17 @@ constexpr float kScreenRight = 960.0f;
 /// A member standing low in the column keeps its Life line, slash included, a little above the help line, which
 /// would otherwise cover the foot of its digits.
 constexpr float kLowestLifeLine = static_cast<float>(MenuHelpLine::kY) - 28.0f;
+/// What a member's figure covers, from its feet up.
+constexpr float kFigureWidth = 32;
+constexpr float kFigureHeight = 54;
+/// Numbers moved beside, over or under their figure keep this far from it.
+constexpr float kNearGap = 4;
+/// Numbers that stand apart from their figure keep at least this far from it, so that the line to it shows, and are
+/// looked for on a grid of this step.
+constexpr float kLeastTie = 8;
+constexpr float kTieSearchStep = 4;
+constexpr engine::Color32 kTieLight{255, 255, 255};
+constexpr engine::Color32 kTieEdge{26, 20, 32};
 /// Where the numbers of a place without a member wait.
 constexpr engine::Vec2 kOffScreen{-480, -270};
 /// A unit of this kind stands in an ally's place but shows no numbers.
@@ -137,6 +149,74 @@ List* EntryOf(std::vector<List>& lists, int position) {
 
 bool Overlapping(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.MaxX() && b.x < a.MaxX() && a.y < b.MaxY() && b.y < a.MaxY();
+}
+
+/// How far apart two areas stand: nothing where they touch or cover each other.
+float Gap(const engine::Rect& a, const engine::Rect& b) {
+    const float across = std::max({0.0f, a.x - b.MaxX(), b.x - a.MaxX()});
+    const float down = std::max({0.0f, a.y - b.MaxY(), b.y - a.MaxY()});
+    return std::hypot(across, down);
+}
+
+/// How far a point stands from an area: nothing inside it.
+float Distance(engine::Vec2 point, const engine::Rect& area) {
+    return Gap({point.x, point.y, 0, 0}, area);
+}
+
+engine::Rect Moved(const engine::Rect& area, engine::Vec2 by) {
+    return {area.x + by.x, area.y + by.y, area.width, area.height};
+}
+
+/// The command list at its tallest.
+engine::Rect ListArea() {
+    const WindowRect& list = MenuPageFrame::kLargestRect;
+    return {static_cast<float>(list.x), static_cast<float>(list.y), static_cast<float>(list.width),
+            static_cast<float>(list.height)};
+}
+
+/// Along one axis, the nearest points of two spans: their ends that face each other, or both in the middle of what
+/// they share.
+std::pair<float, float> NearestAlong(float aLow, float aHigh, float bLow, float bHigh) {
+    if (aHigh < bLow) {
+        return {aHigh, bLow};
+    }
+    if (bHigh < aLow) {
+        return {aLow, bHigh};
+    }
+    const float middle = std::round((std::max(aLow, bLow) + std::min(aHigh, bHigh)) / 2);
+    return {middle, middle};
+}
+
+GaugeNumberDisplay::Tie NearestPoints(const engine::Rect& from, const engine::Rect& to) {
+    const auto [fromX, toX] = NearestAlong(from.x, from.MaxX(), to.x, to.MaxX());
+    const auto [fromY, toY] = NearestAlong(from.y, from.MaxY(), to.y, to.MaxY());
+    return {{fromX, fromY}, {toX, toY}};
+}
+
+/// Whether the line from `from` to `to` passes through the inside of `area`.
+bool Crosses(engine::Vec2 from, engine::Vec2 to, const engine::Rect& area) {
+    float enter = 0;
+    float leave = 1;
+    const engine::Vec2 along = to - from;
+    const std::array<std::pair<float, float>, 4> sides{{{-along.x, from.x - area.x},
+                                                        {along.x, area.MaxX() - from.x},
+                                                        {-along.y, from.y - area.y},
+                                                        {along.y, area.MaxY() - from.y}}};
+    for (const auto& [towards, room] : sides) {
+        if (towards == 0) {
+            if (room <= 0) {
+                return false;
+            }
+            continue;
+        }
+        const float at = room / towards;
+        if (towards < 0) {
+            enter = std::max(enter, at);
+        } else {
+            leave = std::min(leave, at);
+        }
+    }
+    return enter < leave;
 }
 
 /// Whether numbers with this slash position could stand under the command list at its tallest.
@@ -320,8 +400,11 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
             beside = beside || UnderTheList(engine::Vec2(At(stage.Stage()._slotBasePositions, position)) + shift);
         }
     }
-    std::array<engine::Vec2, kPlaces> blocks;
-    blocks.fill(kOffScreen);
+    // The numbers stand where the formation puts them; a member's spot is worked out again only when the figures'
+    // homes or the widths of the numbers change.
+    LayoutKey key{GameMain::Progress()._formation, beside, {}};
+    std::array<engine::Vec2, kPlaces> spots;
+    spots.fill(kOffScreen);
     for (int position = 0; position < places; ++position) {
         if (!ShowsNumbers(*At(preset.AllyUnits, position), stage, position)) {
             continue;
@@ -333,20 +416,18 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
         const engine::Vec2 shift = At(offsets, position) + engine::Vec2(kBlockX, kBlockY);
         engine::Vec2 block = home + shift;
         const float besideX = home.x + kBesideFigureX;
-        const bool fitsBeside = besideX + kNumbersRight <= kScreenRight;
-        if (beside && fitsBeside) {
+        if (beside && besideX + kNumbersRight <= kScreenRight) {
             block.x = besideX;
         }
         block.y = std::min(block.y, kLowestLifeLine);
-        // Numbers beside the figure go over to its other side whole, clear of its left edge.
-        const float otherSideX = block.x == besideX
-                                     ? home.x - kFigureHalfWidth - 4 - NumbersReach(position, engine::Vec2(0, 0)).MaxX()
-                                     : (fitsBeside ? besideX : block.x);
-        const engine::Rect figure{home.x - MenuTouchAreas::kAllyAreaLeft, home.y - MenuTouchAreas::kAllyAreaTop,
-                                  MenuTouchAreas::kAllyAreaWidth, MenuTouchAreas::kAllyAreaHeight};
-        At(blocks, position) =
-            ClearOfEarlierNumbers(position, block, otherSideX, figure, std::span(blocks).first(position));
+        At(spots, position) = block;
+        At(key.places, position) = {home, NumbersReach(position, engine::Vec2(0, 0))};
     }
+    if (key != _layoutKey) {
+        _layoutKey = key;
+        LayOut(spots);
+    }
+    const std::array<engine::Vec2, kPlaces>& blocks = _blocks;
     for (int position = 0; position < places; ++position) {
         const engine::Vec2 block = At(blocks, position);
         const float currentX = block.x + kCurrentX;
@@ -384,6 +465,9 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
             area = Joined(area, Covered(*_captions[0], block.x + kCaptionX, hpY));
             area = Joined(area, Covered(*_captions[1], block.x + kCaptionX, block.y));
         }
+        if (const std::optional<Tie>& tie = At(_ties, position)) {
+            DrawTie(*tie);
+        }
     }
 }
 
@@ -411,45 +495,150 @@ engine::Rect GaugeNumberDisplay::NumbersReach(int position, engine::Vec2 block) 
     return {block.x + left, block.y + kHpLineY, right - left, bottom - kHpLineY};
 }
 
-engine::Vec2 GaugeNumberDisplay::ClearOfEarlierNumbers(int position, engine::Vec2 block, float otherSideX,
-                                                       const engine::Rect& figure,
-                                                       std::span<const engine::Vec2> earlier) const {
+engine::Rect GaugeNumberDisplay::FigureArea(engine::Vec2 home) {
+    const engine::Vec2 feet = home + engine::Vec2(SceneStage::kFeetFromPoint);
+    return {feet.x - kFigureWidth / 2, feet.y - kFigureHeight, kFigureWidth, kFigureHeight};
+}
+
+void GaugeNumberDisplay::LayOut(const std::array<engine::Vec2, kPlaces>& spots) {
+    _blocks.fill(kOffScreen);
+    _ties.fill(std::nullopt);
+    std::vector<int> shown;
+    std::array<engine::Rect, kPlaces> figures{};
+    for (int position = 0; position < kPlaces; ++position) {
+        if (At(spots, position).x != kOffScreen.x) {
+            shown.push_back(position);
+            At(figures, position) = FigureArea(At(_layoutKey.places, position).home);
+        }
+    }
     std::vector<engine::Rect> taken;
-    for (int other = 0; other < std::ssize(earlier); ++other) {
-        if (earlier[static_cast<std::size_t>(other)].x != kOffScreen.x) {
-            taken.push_back(NumbersReach(other, earlier[static_cast<std::size_t>(other)]));
-        }
-    }
-    const auto clear = [&](engine::Vec2 at) {
-        const engine::Rect reach = NumbersReach(position, at);
-        return std::ranges::none_of(taken, [&](const engine::Rect& other) { return Overlapping(reach, other); });
+    const auto reachAt = [&](int position, engine::Vec2 block) {
+        return Moved(At(_layoutKey.places, position).reach, block);
     };
-    if (clear(block)) {
-        return block;
-    }
-    // The least moves that take the numbers past an edge of one they cover, whole pixels each, and the figure's other
-    // side; the shortest one that clears them all, stays on the screen, above the help line and out from under the
-    // command list, and off the member's own figure, wins.
-    const engine::Rect reach = NumbersReach(position, block);
-    std::vector<engine::Vec2> moves{{otherSideX - block.x, 0}};
-    for (const engine::Rect& other : taken) {
-        if (Overlapping(reach, other)) {
-            moves.push_back({std::ceil(other.MaxX() - reach.x), 0});
-            moves.push_back({std::floor(other.x - reach.MaxX()), 0});
-            moves.push_back({0, std::ceil(other.MaxY() - reach.y)});
-            moves.push_back({0, std::floor(other.y - reach.MaxY())});
+    // On the screen, above the help line, out from under the command list and off every figure and the numbers
+    // placed so far.
+    const auto clear = [&](int position, engine::Vec2 block) {
+        const engine::Rect reach = reachAt(position, block);
+        if (reach.x < 0 || reach.MaxX() > kScreenRight || reach.y < 0 || block.y > kLowestLifeLine ||
+            Overlapping(reach, ListArea())) {
+            return false;
+        }
+        const auto covers = [&](const engine::Rect& other) { return Overlapping(reach, other); };
+        return std::ranges::none_of(shown, [&](int other) { return covers(At(figures, other)); }) &&
+               std::ranges::none_of(taken, covers);
+    };
+    // Numbers read as a member's own when no other figure's middle stands as near them.
+    const auto ownFigureNearest = [&](int position, engine::Vec2 block) {
+        const engine::Rect reach = reachAt(position, block);
+        const float own = Distance(At(figures, position).Center(), reach);
+        return std::ranges::none_of(
+            shown, [&](int other) { return other != position && Distance(At(figures, other).Center(), reach) <= own; });
+    };
+    const auto fits = [&](int position, engine::Vec2 block) {
+        return clear(position, block) && ownFigureNearest(position, block);
+    };
+    const auto place = [&](int position, engine::Vec2 block) {
+        At(_blocks, position) = block;
+        taken.push_back(reachAt(position, block));
+    };
+    // The formation's own spots first, wherever they read as the member's; then, for the others in the party's
+    // order, the nearest spot beside, above or below the figure that does.
+    std::vector<int> moved;
+    for (const int position : shown) {
+        if (fits(position, At(spots, position))) {
+            place(position, At(spots, position));
+        } else {
+            moved.push_back(position);
         }
     }
-    std::ranges::stable_sort(moves, {}, [](engine::Vec2 move) { return std::abs(move.x) + std::abs(move.y); });
-    for (const engine::Vec2 move : moves) {
-        const engine::Vec2 at = block + move;
-        const engine::Rect moved = NumbersReach(position, at);
-        if (move != engine::Vec2(0, 0) && clear(at) && moved.x >= 0 && moved.MaxX() <= kScreenRight && moved.y >= 0 &&
-            at.y <= kLowestLifeLine && !UnderTheList(at) && !Overlapping(moved, figure)) {
-            return at;
+    std::vector<int> boxedIn;
+    for (const int position : moved) {
+        const std::vector<engine::Vec2> near =
+            SpotsAround(At(figures, position), At(_layoutKey.places, position).reach);
+        const auto found = std::ranges::find_if(near, [&](engine::Vec2 block) { return fits(position, block); });
+        if (found != near.end()) {
+            place(position, *found);
+        } else {
+            boxedIn.push_back(position);
         }
     }
-    return block;
+    // A member whom the others and the command list leave no room beside gets the clear spot nearest its figure, a
+    // little apart from it, and a line from the numbers to the figure that passes no other figure or numbers.
+    for (const int position : boxedIn) {
+        const engine::Rect& figure = At(figures, position);
+        std::optional<std::pair<engine::Vec2, Tie>> best;
+        float bestLength = 0;
+        for (float y = 0; y <= kLowestLifeLine; y += kTieSearchStep) {
+            for (float x = 0; x <= kScreenRight; x += kTieSearchStep) {
+                const engine::Vec2 block{x, y};
+                if (!clear(position, block)) {
+                    continue;
+                }
+                const engine::Rect reach = reachAt(position, block);
+                const float length = Gap(reach, figure);
+                if (length < kLeastTie || (best && length >= bestLength)) {
+                    continue;
+                }
+                const Tie tie = NearestPoints(reach, figure);
+                const auto crossed = [&](const engine::Rect& other) { return Crosses(tie.from, tie.to, other); };
+                if (std::ranges::any_of(shown,
+                                        [&](int other) { return other != position && crossed(At(figures, other)); }) ||
+                    std::ranges::any_of(taken, crossed)) {
+                    continue;
+                }
+                best = {block, tie};
+                bestLength = length;
+            }
+        }
+        if (best) {
+            place(position, best->first);
+            At(_ties, position) = best->second;
+        } else {
+            place(position, At(spots, position));
+        }
+    }
+}
+
+std::vector<engine::Vec2> GaugeNumberDisplay::SpotsAround(const engine::Rect& figure, const engine::Rect& reach) {
+    // Beside the figure and level with it, or a little up or down; then just over or under it, centred on it or
+    // slid along either way while they still stand over it.
+    std::vector<engine::Vec2> spots;
+    const float levelY = std::round(figure.Center().y - reach.Center().y);
+    const float rightX = std::ceil(figure.MaxX() + kNearGap - reach.x);
+    const float leftX = std::floor(figure.x - kNearGap - reach.MaxX());
+    for (const float nudge : {0.0f, -18.0f, 18.0f, -26.0f, 26.0f, -36.0f, 36.0f}) {
+        spots.push_back({rightX, levelY + nudge});
+        spots.push_back({leftX, levelY + nudge});
+    }
+    const float centredX = std::round(figure.Center().x - reach.Center().x);
+    const float aboveY = std::floor(figure.y - kNearGap - reach.MaxY());
+    const float belowY = std::ceil(figure.MaxY() + kNearGap - reach.y);
+    const float slide = (reach.width - figure.width) / 2;
+    for (float along = 0; along <= slide; along += kTieSearchStep) {
+        for (const float y : {aboveY, belowY}) {
+            spots.push_back({centredX + along, y});
+            spots.push_back({centredX - along, y});
+        }
+    }
+    return spots;
+}
+
+void GaugeNumberDisplay::DrawTie(const Tie& tie) {
+    // A light line with a dark edge each side, so that it reads on the grass and the road alike.
+    const auto line = [&](engine::Vec2 shift, engine::Color32 colour) {
+        ScreenManager::DrawLine(static_cast<int>(tie.from.x + shift.x), static_cast<int>(tie.from.y + shift.y),
+                                static_cast<int>(tie.to.x + shift.x), static_cast<int>(tie.to.y + shift.y), colour,
+                                kQueue);
+    };
+    for (const engine::Vec2 shift :
+         {engine::Vec2(-1, 0), engine::Vec2(1, 0), engine::Vec2(0, -1), engine::Vec2(0, 1)}) {
+        line(shift, kTieEdge);
+    }
+    line(engine::Vec2(0, 0), kTieLight);
+}
+
+std::optional<GaugeNumberDisplay::Tie> GaugeNumberDisplay::GetTie(int position) const {
+    return HasIndex(_ties, position) ? At(_ties, position) : std::nullopt;
 }
 
 engine::Rect GaugeNumberDisplay::GetDrawnArea(int position) const {

@@ -60,12 +60,24 @@ public:
     /// The slash of the Health line, or with `secondLine` of the Life line.
     void SetSeparator(int position, bool secondLine);
 
-    /// Places the numbers beside the figures, each place moved by its formation's offset. A place whose member is
-    /// not on the field keeps its numbers, off the screen.
+    /// A line from a member's numbers to its figure, where the others left them no room beside it.
+    struct Tie {
+        engine::Vec2 from;
+        engine::Vec2 to;
+    };
+
+    /// Places the numbers beside the figures, each place moved by its formation's offset. Numbers that would cover
+    /// another figure or numbers, or stand as near another member's figure as their own, move to the nearest spot
+    /// beside, over or under their own figure that reads as its; where there is none, to the nearest clear spot,
+    /// tied to the figure by a line. A place whose member is not on the field keeps its numbers, off the screen.
     void Draw(const SceneScriptPlayer& stage);
     /// Where the numbers and captions of a place covered the screen when last drawn; empty for a place that showed
     /// none.
     engine::Rect GetDrawnArea(int position) const;
+    /// The line that ties the numbers of a place to its figure, if they needed one when last drawn.
+    std::optional<Tie> GetTie(int position) const;
+    /// What the figure of a member standing at `home` covers of the screen.
+    static engine::Rect FigureArea(engine::Vec2 home);
 
     const std::vector<DigitSprites>& GetHpDigits(bool maximum) const { return maximum ? _maxHpDigits : _hpDigits; }
     const std::vector<DigitSprites>& GetLifeDigits(bool maximum) const {
@@ -97,11 +109,12 @@ private:
     /// Where the numbers of a place may reach with their slashes at `block`, whatever values up to its maxima they
     /// show.
     engine::Rect NumbersReach(int position, engine::Vec2 block) const;
-    /// `block` for the numbers of place `position`, or where they move to when they would cover those of an earlier
-    /// place: the least way clear of them all along one line, or to `otherSideX`, the figure's other side, and off
-    /// the member's `figure`.
-    engine::Vec2 ClearOfEarlierNumbers(int position, engine::Vec2 block, float otherSideX, const engine::Rect& figure,
-                                       std::span<const engine::Vec2> earlier) const;
+    /// Where the numbers of each place stand, from `spots`, where the formation puts them, and the figures and
+    /// reaches of `_layoutKey`.
+    void LayOut(const std::array<engine::Vec2, kPlaces>& spots);
+    /// Spots for numbers of this `reach` (around their slash) that stand next to `figure`, nearest first.
+    static std::vector<engine::Vec2> SpotsAround(const engine::Rect& figure, const engine::Rect& reach);
+    static void DrawTie(const Tie& tie);
 
     void SetNumber(std::vector<DigitSprites>& lists, int position, int value);
     static void ReleaseLists(std::vector<DigitSprites>& lists);
@@ -123,6 +136,22 @@ private:
     std::array<engine::TextureHandle, 2> _captionTextures;
     std::array<std::optional<Sprite2D>, 2> _captions;
     std::array<engine::Rect, kPlaces> _drawnAreas{};
+    /// What the layout of the numbers was worked out from: each shown place's home and the reach of its numbers
+    /// around their slash.
+    struct PlaceLayout {
+        engine::Vec2 home;
+        engine::Rect reach;
+        bool operator==(const PlaceLayout&) const = default;
+    };
+    struct LayoutKey {
+        int formation = -1;
+        bool beside = false;
+        std::array<PlaceLayout, kPlaces> places{};
+        bool operator==(const LayoutKey&) const = default;
+    };
+    LayoutKey _layoutKey;
+    std::array<engine::Vec2, kPlaces> _blocks{};
+    std::array<std::optional<Tie>, kPlaces> _ties{};
     /// The values that the digits of each place show, which colour the current ones.
     std::array<MemberNumbers, kPlaces> _shownValues{};
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -404,6 +406,74 @@ TEST_F(BattleCommandMenuWalkTest, EveryMembersNumbersStandAboveTheHelpLine) {
         },
         [&] { RunFrames(1); });
     EXPECT_EQ(formations, 23);
+}
+
+/// How far a point stands from an area: nothing inside it.
+float Distance(engine::Vec2 point, const engine::Rect& area) {
+    const float across = std::max({0.0F, area.x - point.x, point.x - area.MaxX()});
+    const float down = std::max({0.0F, area.y - point.y, point.y - area.MaxY()});
+    return std::hypot(across, down);
+}
+
+/// Whether a straight line between the two points passes through the inside of the area, tried every half pixel.
+bool LineCrosses(engine::Vec2 from, engine::Vec2 to, const engine::Rect& area) {
+    const int steps = static_cast<int>(2 * std::hypot(to.x - from.x, to.y - from.y)) + 1;
+    for (int step = 0; step <= steps; ++step) {
+        const engine::Vec2 at = from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps));
+        if (at.x > area.x && at.x < area.MaxX() && at.y > area.y && at.y < area.MaxY()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(BattleCommandMenuWalkTest, EveryMembersNumbersReadAsItsOwnAndCoverNoOtherFigure) {
+    WaitForPage(Page::PartyCommand);
+    RunFrames(5);
+    const GaugeNumberDisplay& gauges = *GameMain::Preset().Gauges();
+    int tied = 0;
+    const int formations = StandInEveryFormation(
+        [&](const std::vector<engine::Rect>& taken) {
+            std::vector<engine::Rect> figures;
+            for (std::size_t k = 0; k < taken.size(); k += 2) {
+                const engine::Vec2 home{taken.at(k).x + static_cast<float>(MenuTouchAreas::kAllyAreaLeft),
+                                        taken.at(k).y + static_cast<float>(MenuTouchAreas::kAllyAreaTop)};
+                figures.push_back(GaugeNumberDisplay::FigureArea(home));
+            }
+            for (std::size_t member = 0; member < figures.size(); ++member) {
+                const engine::Rect& numbers = taken.at(2 * member + 1);
+                EXPECT_GE(numbers.x, 0) << "member " << member;
+                EXPECT_LE(numbers.MaxX(), 960) << "member " << member;
+                EXPECT_GE(numbers.y, 0) << "member " << member;
+                const std::optional<GaugeNumberDisplay::Tie> tie = gauges.GetTie(static_cast<int>(member));
+                if (tie) {
+                    ++tied;
+                    EXPECT_LE(Distance(tie->to, figures.at(member)), 1) << "the line of member " << member;
+                    EXPECT_LE(Distance(tie->from, numbers), 1) << "the line of member " << member;
+                }
+                const float own = Distance(figures.at(member).Center(), numbers);
+                for (std::size_t other = 0; other < figures.size(); ++other) {
+                    if (other == member) {
+                        continue;
+                    }
+                    EXPECT_FALSE(Overlap(numbers, figures.at(other)))
+                        << "the numbers of member " << member << " at " << Describe(numbers) << " over the figure of "
+                        << other << " at " << Describe(figures.at(other));
+                    if (tie) {
+                        EXPECT_FALSE(LineCrosses(tie->from, tie->to, figures.at(other)))
+                            << "the line of member " << member << " across the figure of " << other;
+                    } else {
+                        EXPECT_LT(own, Distance(figures.at(other).Center(), numbers))
+                            << "the numbers of member " << member << " at " << Describe(numbers)
+                            << " stand as near the figure of member " << other << " at " << Describe(figures.at(other))
+                            << " as their own at " << Describe(figures.at(member));
+                    }
+                }
+            }
+        },
+        [&] { RunFrames(1); });
+    EXPECT_EQ(formations, 23);
+    EXPECT_GT(tied, 0) << "the crowded formations leave some member no room beside its figure";
 }
 
 /// Where a hint of the key guide stands on the screen: its keys and words, from the panel's middle.
