@@ -7,7 +7,11 @@
 #include "battle/control/game_preset.h"
 #include "core/game_main.h"
 #include "core/util/checked.h"
+#include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
+#include "field/models/map_model.h"
+#include "menu/command/battle_command_menu.h"
+#include "menu/command/menu_command_rows.h"
 #include "menu/command/menu_help_line.h"
 #include "menu/command/menu_touch_areas.h"
 #include "render/screen_manager.h"
@@ -58,10 +62,14 @@ constexpr float kFigureWidth = 32;
 constexpr float kFigureHeight = 54;
 /// Numbers moved beside, over or under their figure keep this far from it.
 constexpr float kNearGap = 4;
+constexpr float kFarthestNearGap = 20;
 /// Numbers that stand apart from their figure keep at least this far from it, so that the line to it shows, and are
 /// looked for on a grid of this step.
 constexpr float kLeastTie = 8;
 constexpr float kTieSearchStep = 4;
+/// A tie runs from this far inside the digits' pictures, past their clear edges, and this far into the figure.
+constexpr float kTieIntoDigits = 3;
+constexpr float kTieIntoFigure = 7;
 constexpr engine::Color32 kTieLight{255, 255, 255};
 constexpr engine::Color32 kTieEdge{26, 20, 32};
 /// Where the numbers of a place without a member wait.
@@ -167,11 +175,18 @@ engine::Rect Moved(const engine::Rect& area, engine::Vec2 by) {
     return {area.x + by.x, area.y + by.y, area.width, area.height};
 }
 
-/// The command list at its tallest.
-engine::Rect ListArea() {
-    const WindowRect& list = MenuPageFrame::kLargestRect;
+/// The command list around so many rows.
+engine::Rect ListArea(int rows) {
+    const WindowRect list = MenuPageFrame::RectForRows(rows);
     return {static_cast<float>(list.x), static_cast<float>(list.y), static_cast<float>(list.width),
             static_cast<float>(list.height)};
+}
+
+/// The same area, this much smaller on every side.
+engine::Rect Inset(const engine::Rect& area, float by) {
+    const float across = std::min(by, area.width / 2);
+    const float down = std::min(by, area.height / 2);
+    return {area.x + across, area.y + down, area.width - 2 * across, area.height - 2 * down};
 }
 
 /// Along one axis, the nearest points of two spans: their ends that face each other, or both in the middle of what
@@ -219,9 +234,9 @@ bool Crosses(engine::Vec2 from, engine::Vec2 to, const engine::Rect& area) {
     return enter < leave;
 }
 
-/// Whether numbers with this slash position could stand under the command list at its tallest.
-bool UnderTheList(engine::Vec2 block) {
-    const WindowRect& list = MenuPageFrame::kLargestRect;
+/// Whether numbers with this slash position could stand under a command list of so many rows.
+bool UnderTheList(engine::Vec2 block, int rows) {
+    const WindowRect list = MenuPageFrame::RectForRows(rows);
     return block.x + kNumbersLeft < list.x + list.width && block.x + kNumbersRight > list.x &&
            block.y + kHpLineY - kHalfDigitHeight < list.y + list.height && block.y + kHalfDigitHeight > list.y;
 }
@@ -316,6 +331,15 @@ void GaugeNumberDisplay::RefreshAll(const SceneScriptPlayer& /*stage*/) {
     for (int position = 0; position < kPlaces; ++position) {
         const BattleUnit& unit = *At(preset.AllyUnits, position);
         SetMemberNumbers(position, {unit.GetHp(), unit.GetMaxHp(), unit.GetLife(), unit.GetMaxLife()});
+        // The command list is as tall as the member's longest one, six rows at most; the numbers keep clear of the
+        // tallest list of the members on the field rather than of the tallest any member could have.
+        int rows = 0;
+        if (unit.IsOnField()) {
+            for (const std::vector<int>& list : MenuCommandRows::BuildCommandRows(unit)) {
+                rows = std::max(rows, static_cast<int>(list.size()));
+            }
+        }
+        At(_listRows, position) = std::min(rows, BattleCommandMenu::kVisibleRows);
     }
     SetEnabled(1);
 }
@@ -391,18 +415,37 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
     const auto places =
         static_cast<int>(std::min({std::size_t{kPlaces}, _hpSeparators.size(), _lifeSeparators.size(), _hpDigits.size(),
                                    _maxHpDigits.size(), _lifeDigits.size(), _maxLifeDigits.size()}));
+    // The tallest list that a shown member's commands make; with none known, the tallest there is.
+    int listRows = 0;
+    for (int position = 0; position < places; ++position) {
+        if (ShowsNumbers(*At(preset.AllyUnits, position), stage, position)) {
+            listRows = std::max(listRows, At(_listRows, position));
+        }
+    }
+    if (listRows == 0) {
+        listRows = BattleCommandMenu::kVisibleRows;
+    }
     // The side is chosen by the figures' homes, so that the numbers keep it while the figures step about; when the
     // command list could cover one member's numbers, every member's stand on the other side, so that they read alike.
     bool beside = false;
     for (int position = 0; position < places; ++position) {
         if (ShowsNumbers(*At(preset.AllyUnits, position), stage, position)) {
             const engine::Vec2 shift = At(offsets, position) + engine::Vec2(kBlockX, kBlockY);
-            beside = beside || UnderTheList(engine::Vec2(At(stage.Stage()._slotBasePositions, position)) + shift);
+            beside =
+                beside || UnderTheList(engine::Vec2(At(stage.Stage()._slotBasePositions, position)) + shift, listRows);
         }
     }
     // The numbers stand where the formation puts them; a member's spot is worked out again only when the figures'
-    // homes or the widths of the numbers change.
-    LayoutKey key{GameMain::Progress()._formation, beside, {}};
+    // homes, the widths of the numbers, the list's height or the foes on the stage change.
+    LayoutKey key{GameMain::Progress()._formation, beside, listRows, {}, {}};
+    static_assert(kFoePlaces == SceneStage::kSideSlots);
+    for (int foe = 0; foe < kFoePlaces && foe < std::ssize(GameState::EnemyEntries); ++foe) {
+        const MapModel* model = stage.Stage().Model(SceneStage::kSideSlots + foe);
+        if (model != nullptr && model->IsVisible()) {
+            const engine::Vec2 home(At(stage.Stage()._slotBasePositions, SceneStage::kSideSlots + foe));
+            At(key.foes, foe) = MenuTouchAreas::EnemyPictureArea(At(GameState::EnemyEntries, foe).KindId, home);
+        }
+    }
     std::array<engine::Vec2, kPlaces> spots;
     spots.fill(kOffScreen);
     for (int position = 0; position < places; ++position) {
@@ -421,7 +464,8 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
         }
         block.y = std::min(block.y, kLowestLifeLine);
         At(spots, position) = block;
-        At(key.places, position) = {home, NumbersReach(position, engine::Vec2(0, 0))};
+        At(key.places, position) = {home, NumbersReach(position, engine::Vec2(0, 0), true),
+                                    NumbersReach(position, engine::Vec2(0, 0), false)};
     }
     if (key != _layoutKey) {
         _layoutKey = key;
@@ -459,7 +503,7 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
         for (const DigitSprites* digits : {&At(_hpDigits, position), &maxHp, &At(_lifeDigits, position), &maxLife}) {
             area = Joined(area, Covered(*digits));
         }
-        if (_captions[0] && _captions[1]) {
+        if (_captions[0] && _captions[1] && !At(_figuresOnly, position)) {
             _captions[0]->DrawCopy(block.x + kCaptionX, hpY);
             _captions[1]->DrawCopy(block.x + kCaptionX, block.y);
             area = Joined(area, Covered(*_captions[0], block.x + kCaptionX, hpY));
@@ -471,7 +515,7 @@ void GaugeNumberDisplay::Draw(const SceneScriptPlayer& stage) {
     }
 }
 
-engine::Rect GaugeNumberDisplay::NumbersReach(int position, engine::Vec2 block) const {
+engine::Rect GaugeNumberDisplay::NumbersReach(int position, engine::Vec2 block, bool captions) const {
     // As many digits before the slash as the longer maximum has, since no current value is longer; the maxima and
     // the longer word after it; from the top of the Health line's digits to the foot of the Life line's.
     const DigitSprites& maxHp = At(_maxHpDigits, position);
@@ -481,7 +525,7 @@ engine::Rect GaugeNumberDisplay::NumbersReach(int position, engine::Vec2 block) 
         longer.empty() ? engine::Vec2(0, 0) : longer.front().GetSize() * longer.front().GetScale();
     float right = kMaximumX + digit.x;
     for (const std::optional<Sprite2D>& caption : _captions) {
-        if (caption) {
+        if (caption && captions) {
             right = std::max(right, kCaptionX + caption->GetSize().x * caption->GetScale().x);
         }
     }
@@ -503,6 +547,7 @@ engine::Rect GaugeNumberDisplay::FigureArea(engine::Vec2 home) {
 void GaugeNumberDisplay::LayOut(const std::array<engine::Vec2, kPlaces>& spots) {
     _blocks.fill(kOffScreen);
     _ties.fill(std::nullopt);
+    _figuresOnly.fill(false);
     std::vector<int> shown;
     std::array<engine::Rect, kPlaces> figures{};
     for (int position = 0; position < kPlaces; ++position) {
@@ -511,130 +556,173 @@ void GaugeNumberDisplay::LayOut(const std::array<engine::Vec2, kPlaces>& spots) 
             At(figures, position) = FigureArea(At(_layoutKey.places, position).home);
         }
     }
+    std::vector<engine::Rect> foes;
+    for (const engine::Rect& foe : _layoutKey.foes) {
+        if (foe.width > 0 && foe.height > 0) {
+            foes.push_back(foe);
+        }
+    }
+    const engine::Rect list = ListArea(_layoutKey.listRows);
     std::vector<engine::Rect> taken;
-    const auto reachAt = [&](int position, engine::Vec2 block) {
-        return Moved(At(_layoutKey.places, position).reach, block);
+    const auto reachAt = [&](int position, engine::Vec2 block, bool captions) {
+        const PlaceLayout& place = At(_layoutKey.places, position);
+        return Moved(captions ? place.reach : place.figuresReach, block);
     };
-    // On the screen, above the help line, out from under the command list and off every figure and the numbers
-    // placed so far.
-    const auto clear = [&](int position, engine::Vec2 block) {
-        const engine::Rect reach = reachAt(position, block);
+    // On the screen, above the help line, out from under the command list and off every figure, every foe's
+    // picture and the numbers placed so far.
+    const auto clear = [&](const engine::Rect& reach, engine::Vec2 block) {
         if (reach.x < 0 || reach.MaxX() > kScreenRight || reach.y < 0 || block.y > kLowestLifeLine ||
-            Overlapping(reach, ListArea())) {
+            Overlapping(reach, list)) {
             return false;
         }
         const auto covers = [&](const engine::Rect& other) { return Overlapping(reach, other); };
         return std::ranges::none_of(shown, [&](int other) { return covers(At(figures, other)); }) &&
-               std::ranges::none_of(taken, covers);
+               std::ranges::none_of(foes, covers) && std::ranges::none_of(taken, covers);
     };
-    // Numbers read as a member's own when no other figure's middle stands as near them.
-    const auto ownFigureNearest = [&](int position, engine::Vec2 block) {
-        const engine::Rect reach = reachAt(position, block);
+    // Numbers read as a member's own when no other figure's middle, and no foe's picture, stands as near them.
+    const auto ownFigureNearest = [&](int position, const engine::Rect& reach) {
         const float own = Distance(At(figures, position).Center(), reach);
-        return std::ranges::none_of(
-            shown, [&](int other) { return other != position && Distance(At(figures, other).Center(), reach) <= own; });
+        return std::ranges::none_of(shown,
+                                    [&](int other) {
+                                        return other != position && Distance(At(figures, other).Center(), reach) <= own;
+                                    }) &&
+               std::ranges::none_of(foes, [&](const engine::Rect& foe) { return Gap(foe, reach) <= own; });
     };
-    const auto fits = [&](int position, engine::Vec2 block) {
-        return clear(position, block) && ownFigureNearest(position, block);
+    const auto fits = [&](int position, engine::Vec2 block, bool captions) {
+        const engine::Rect reach = reachAt(position, block, captions);
+        return clear(reach, block) && ownFigureNearest(position, reach);
     };
-    const auto place = [&](int position, engine::Vec2 block) {
+    const auto place = [&](int position, engine::Vec2 block, bool captions) {
         At(_blocks, position) = block;
-        taken.push_back(reachAt(position, block));
+        At(_figuresOnly, position) = !captions;
+        taken.push_back(reachAt(position, block, captions));
     };
     // The formation's own spots first, wherever they read as the member's; then, for the others in the party's
-    // order, the nearest spot beside, above or below the figure that does.
+    // order, the nearest spot beside, above or below the figure that does, with the words after the numbers, and
+    // then for those still left without them.
     std::vector<int> moved;
     for (const int position : shown) {
-        if (fits(position, At(spots, position))) {
-            place(position, At(spots, position));
+        if (fits(position, At(spots, position), true)) {
+            place(position, At(spots, position), true);
         } else {
             moved.push_back(position);
         }
     }
-    std::vector<int> boxedIn;
-    for (const int position : moved) {
-        const std::vector<engine::Vec2> near =
-            SpotsAround(At(figures, position), At(_layoutKey.places, position).reach);
-        const auto found = std::ranges::find_if(near, [&](engine::Vec2 block) { return fits(position, block); });
-        if (found != near.end()) {
-            place(position, *found);
-        } else {
-            boxedIn.push_back(position);
+    for (const bool captions : {true, false}) {
+        std::vector<int> left;
+        for (const int position : moved) {
+            const PlaceLayout& layout = At(_layoutKey.places, position);
+            const std::vector<engine::Vec2> near =
+                SpotsAround(At(figures, position), captions ? layout.reach : layout.figuresReach);
+            const auto found =
+                std::ranges::find_if(near, [&](engine::Vec2 block) { return fits(position, block, captions); });
+            if (found != near.end()) {
+                place(position, *found, captions);
+            } else {
+                left.push_back(position);
+            }
         }
+        moved = std::move(left);
     }
     // A member whom the others and the command list leave no room beside gets the clear spot nearest its figure, a
-    // little apart from it, and a line from the numbers to the figure that passes no other figure or numbers.
-    for (const int position : boxedIn) {
+    // little apart from it and nearer it than any foe, and a line from the digits to the figure that passes no other
+    // figure, numbers or foe, nor the words after its own digits; failing that, the same without the words.
+    const auto tiedSpot = [&](int position, bool captions) {
         const engine::Rect& figure = At(figures, position);
         std::optional<std::pair<engine::Vec2, Tie>> best;
         float bestLength = 0;
         for (float y = 0; y <= kLowestLifeLine; y += kTieSearchStep) {
             for (float x = 0; x <= kScreenRight; x += kTieSearchStep) {
                 const engine::Vec2 block{x, y};
-                if (!clear(position, block)) {
+                const engine::Rect reach = reachAt(position, block, captions);
+                if (!clear(reach, block)) {
                     continue;
                 }
-                const engine::Rect reach = reachAt(position, block);
                 const float length = Gap(reach, figure);
-                if (length < kLeastTie || (best && length >= bestLength)) {
+                if (length < kLeastTie || (best && length >= bestLength) ||
+                    std::ranges::any_of(foes, [&](const engine::Rect& foe) { return Gap(foe, reach) <= length; })) {
                     continue;
                 }
-                const Tie tie = NearestPoints(reach, figure);
+                const engine::Rect digits = reachAt(position, block, false);
+                const Tie tie = TieBetween(digits, figure);
+                if (captions && tie.to.x > digits.MaxX()) {
+                    continue;
+                }
                 const auto crossed = [&](const engine::Rect& other) { return Crosses(tie.from, tie.to, other); };
                 if (std::ranges::any_of(shown,
                                         [&](int other) { return other != position && crossed(At(figures, other)); }) ||
-                    std::ranges::any_of(taken, crossed)) {
+                    std::ranges::any_of(taken, crossed) || std::ranges::any_of(foes, crossed)) {
                     continue;
                 }
                 best = {block, tie};
                 bestLength = length;
             }
         }
+        return best;
+    };
+    for (const int position : moved) {
+        bool captions = true;
+        std::optional<std::pair<engine::Vec2, Tie>> best = tiedSpot(position, captions);
+        if (!best) {
+            captions = false;
+            best = tiedSpot(position, captions);
+        }
         if (best) {
-            place(position, best->first);
+            place(position, best->first, captions);
             At(_ties, position) = best->second;
         } else {
-            place(position, At(spots, position));
+            place(position, At(spots, position), true);
         }
     }
 }
 
 std::vector<engine::Vec2> GaugeNumberDisplay::SpotsAround(const engine::Rect& figure, const engine::Rect& reach) {
     // Beside the figure and level with it, or a little up or down; then just over or under it, centred on it or
-    // slid along either way while they still stand over it.
+    // slid along either way while they still stand over it; nearest first, and then the same a little further out,
+    // where a window's edge or a foe stands just beside the figure.
     std::vector<engine::Vec2> spots;
     const float levelY = std::round(figure.Center().y - reach.Center().y);
-    const float rightX = std::ceil(figure.MaxX() + kNearGap - reach.x);
-    const float leftX = std::floor(figure.x - kNearGap - reach.MaxX());
-    for (const float nudge : {0.0f, -18.0f, 18.0f, -26.0f, 26.0f, -36.0f, 36.0f}) {
-        spots.push_back({rightX, levelY + nudge});
-        spots.push_back({leftX, levelY + nudge});
-    }
     const float centredX = std::round(figure.Center().x - reach.Center().x);
-    const float aboveY = std::floor(figure.y - kNearGap - reach.MaxY());
-    const float belowY = std::ceil(figure.MaxY() + kNearGap - reach.y);
     const float slide = (reach.width - figure.width) / 2;
-    for (float along = 0; along <= slide; along += kTieSearchStep) {
-        for (const float y : {aboveY, belowY}) {
-            spots.push_back({centredX + along, y});
-            spots.push_back({centredX - along, y});
+    for (float gap = kNearGap; gap <= kFarthestNearGap; gap += kNearGap) {
+        const float rightX = std::ceil(figure.MaxX() + gap - reach.x);
+        const float leftX = std::floor(figure.x - gap - reach.MaxX());
+        for (const float nudge : {0.0f, -18.0f, 18.0f, -26.0f, 26.0f, -36.0f, 36.0f}) {
+            spots.push_back({rightX, levelY + nudge});
+            spots.push_back({leftX, levelY + nudge});
+        }
+        const float aboveY = std::floor(figure.y - gap - reach.MaxY());
+        const float belowY = std::ceil(figure.MaxY() + gap - reach.y);
+        for (float along = 0; along <= slide; along += kTieSearchStep) {
+            for (const float y : {aboveY, belowY}) {
+                spots.push_back({centredX + along, y});
+                spots.push_back({centredX - along, y});
+            }
         }
     }
     return spots;
 }
 
+GaugeNumberDisplay::Tie GaugeNumberDisplay::TieBetween(const engine::Rect& numbers, const engine::Rect& figure) {
+    // The pictures of the digits and of the figure have clear edges: the line starts on the digits' strokes and ends
+    // on the figure's body, so that it touches both.
+    return NearestPoints(Inset(numbers, kTieIntoDigits), Inset(figure, kTieIntoFigure));
+}
+
 void GaugeNumberDisplay::DrawTie(const Tie& tie) {
-    // A light line with a dark edge each side, so that it reads on the grass and the road alike.
-    const auto line = [&](engine::Vec2 shift, engine::Color32 colour) {
-        ScreenManager::DrawLine(static_cast<int>(tie.from.x + shift.x), static_cast<int>(tie.from.y + shift.y),
-                                static_cast<int>(tie.to.x + shift.x), static_cast<int>(tie.to.y + shift.y), colour,
-                                kQueue);
+    // Two pixels of light between a dark pixel each side, so that it reads plainly on the grass and the road alike.
+    const engine::Vec2 along = tie.to - tie.from;
+    const engine::Vec2 across = std::abs(along.x) >= std::abs(along.y) ? engine::Vec2(0, 1) : engine::Vec2(1, 0);
+    const auto line = [&](float offset, engine::Color32 colour) {
+        const engine::Vec2 from = tie.from + across * offset;
+        const engine::Vec2 to = tie.to + across * offset;
+        ScreenManager::DrawLine(static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(to.x),
+                                static_cast<int>(to.y), colour, kQueue);
     };
-    for (const engine::Vec2 shift :
-         {engine::Vec2(-1, 0), engine::Vec2(1, 0), engine::Vec2(0, -1), engine::Vec2(0, 1)}) {
-        line(shift, kTieEdge);
-    }
-    line(engine::Vec2(0, 0), kTieLight);
+    line(-1, kTieEdge);
+    line(2, kTieEdge);
+    line(0, kTieLight);
+    line(1, kTieLight);
 }
 
 std::optional<GaugeNumberDisplay::Tie> GaugeNumberDisplay::GetTie(int position) const {

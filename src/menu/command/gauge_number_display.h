@@ -67,9 +67,11 @@ public:
     };
 
     /// Places the numbers beside the figures, each place moved by its formation's offset. Numbers that would cover
-    /// another figure or numbers, or stand as near another member's figure as their own, move to the nearest spot
-    /// beside, over or under their own figure that reads as its; where there is none, to the nearest clear spot,
-    /// tied to the figure by a line. A place whose member is not on the field keeps its numbers, off the screen.
+    /// a figure, a foe's picture, other numbers or the tallest of the members' command lists, or stand as near
+    /// another member's figure or a foe as their own, move to the nearest spot beside, over or under their own figure
+    /// that reads as its; where there is none, the same without the words "Health" and "Life"; where there is still
+    /// none, to the nearest clear spot, tied to the figure by a line. A place whose member is not on the field keeps
+    /// its numbers, off the screen.
     void Draw(const SceneScriptPlayer& stage);
     /// Where the numbers and captions of a place covered the screen when last drawn; empty for a place that showed
     /// none.
@@ -107,14 +109,17 @@ public:
 
 private:
     /// Where the numbers of a place may reach with their slashes at `block`, whatever values up to its maxima they
-    /// show.
-    engine::Rect NumbersReach(int position, engine::Vec2 block) const;
+    /// show, with or without the words after them.
+    engine::Rect NumbersReach(int position, engine::Vec2 block, bool captions) const;
     /// Where the numbers of each place stand, from `spots`, where the formation puts them, and the figures and
-    /// reaches of `_layoutKey`.
+    /// reaches of `_layoutKey`, clear of its foes and command list.
     void LayOut(const std::array<engine::Vec2, kPlaces>& spots);
     /// Spots for numbers of this `reach` (around their slash) that stand next to `figure`, nearest first.
     static std::vector<engine::Vec2> SpotsAround(const engine::Rect& figure, const engine::Rect& reach);
     static void DrawTie(const Tie& tie);
+    /// The line from numbers that cover `numbers` to the figure that covers `figure`, from the digits' strokes into
+    /// the figure.
+    static Tie TieBetween(const engine::Rect& numbers, const engine::Rect& figure);
 
     void SetNumber(std::vector<DigitSprites>& lists, int position, int value);
     static void ReleaseLists(std::vector<DigitSprites>& lists);
@@ -136,22 +141,33 @@ private:
     std::array<engine::TextureHandle, 2> _captionTextures;
     std::array<std::optional<Sprite2D>, 2> _captions;
     std::array<engine::Rect, kPlaces> _drawnAreas{};
+    /// The foes whose pictures the numbers keep clear of.
+    static constexpr int kFoePlaces = 10;
     /// What the layout of the numbers was worked out from: each shown place's home and the reach of its numbers
-    /// around their slash.
+    /// around their slash, with their words and without; the rows of the tallest list that the members' commands
+    /// show; where the foes' pictures stand.
     struct PlaceLayout {
         engine::Vec2 home;
         engine::Rect reach;
+        engine::Rect figuresReach;
         bool operator==(const PlaceLayout&) const = default;
     };
     struct LayoutKey {
         int formation = -1;
         bool beside = false;
+        int listRows = 0;
         std::array<PlaceLayout, kPlaces> places{};
+        std::array<engine::Rect, kFoePlaces> foes{};
         bool operator==(const LayoutKey&) const = default;
     };
     LayoutKey _layoutKey;
     std::array<engine::Vec2, kPlaces> _blocks{};
     std::array<std::optional<Tie>, kPlaces> _ties{};
+    /// The places whose numbers stand without their words, where the others left no room for them.
+    std::array<bool, kPlaces> _figuresOnly{};
+    /// The rows of the longest command list of each place's member, as the last refresh found them; none for a
+    /// member not on the field.
+    std::array<int, kPlaces> _listRows{};
     /// The values that the digits of each place show, which colour the current ones.
     std::array<MemberNumbers, kPlaces> _shownValues{};
 };

@@ -18,6 +18,15 @@
 
 namespace ember {
 
+engine::Rect MenuTouchAreas::EnemyPictureArea(int kind, engine::Vec2 point) {
+    const engine::Vec2& size = GameState::EnemySpriteSizes[kind];
+    const int width = static_cast<int>(size.x * kScaleX);
+    const int height = static_cast<int>(size.y * kScaleY);
+    return {static_cast<float>(static_cast<int>(point.x) - width / 2),
+            static_cast<float>(static_cast<int>(point.y) - height), static_cast<float>(width),
+            static_cast<float>(height)};
+}
+
 bool MenuTouchAreas::IsButtonName(std::string_view name, std::span<const std::string> names) {
     return std::ranges::find(names, name) != names.end();
 }
@@ -52,12 +61,10 @@ std::vector<MenuTouchAreas::Area> MenuTouchAreas::EnemyAreas(bool allEnemies, in
         if (index >= enemyCount || !HasIndex(GameState::PositionEnabled, index) || !GameState::PositionEnabled[index]) {
             continue;
         }
-        const engine::Vec2& size = GameState::EnemySpriteSizes[At(GameState::EnemyEntries, index).KindId];
-        const int width = static_cast<int>(size.x * kScaleX);
-        const int height = static_cast<int>(size.y * kScaleY);
-        const engine::Vec2 point = BattleHelpers::GetPositionForMember(index);
-        areas.push_back(
-            {index, static_cast<int>(point.x) - width / 2, static_cast<int>(point.y) - height, width, height});
+        const engine::Rect picture =
+            EnemyPictureArea(At(GameState::EnemyEntries, index).KindId, BattleHelpers::GetPositionForMember(index));
+        areas.push_back({index, static_cast<int>(picture.x), static_cast<int>(picture.y),
+                         static_cast<int>(picture.width), static_cast<int>(picture.height)});
     }
     return areas;
 }
@@ -82,11 +89,9 @@ MenuTouchAreas::Area MenuTouchAreas::AllyArea(int index, engine::Vec2 point) {
 }
 
 MenuTouchAreas::Area MenuTouchAreas::SpecialArea(int index, int kind) {
-    const engine::Vec2& size = GameState::EnemySpriteSizes[kind];
-    const int width = static_cast<int>(size.x * kScaleX);
-    const int height = static_cast<int>(size.y * kScaleY);
-    const engine::Vec2 point = BattleHelpers::GetPositionForMember(index);
-    return {index, static_cast<int>(point.x) - width / 2, static_cast<int>(point.y) - height, width, height};
+    const engine::Rect picture = EnemyPictureArea(kind, BattleHelpers::GetPositionForMember(index));
+    return {index, static_cast<int>(picture.x), static_cast<int>(picture.y), static_cast<int>(picture.width),
+            static_cast<int>(picture.height)};
 }
 
 void MenuTouchAreas::AddAllyArea(int index, std::span<const std::string> names, std::span<const engine::Vec2> points,

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/rect.h"
 #include "engine/math/vector.h"
 
 namespace ember {
@@ -31,6 +32,9 @@ public:
     /// An enemy's picture is drawn at this scale, and so is its area.
     static constexpr float kScaleX = 2.25F;
     static constexpr float kScaleY = 1.95F;
+
+    /// What the picture of an enemy of this kind covers, standing on `point`: centred over it, its foot on it.
+    static engine::Rect EnemyPictureArea(int kind, engine::Vec2 point);
 
     static bool IsButtonName(std::string_view name, std::span<const std::string> names);
     /// Rows 0 to `count` - 1 under the names of the same index; a name that is registered keeps its button.

@@ -18,6 +18,14 @@ class MenuPageFrame {
 public:
     /// Where the frame stands at its tallest, six rows: no list reaches beyond it.
     static constexpr WindowRect kLargestRect{155, 106, 450, 260};
+    /// Where the frame stands around a list of so many rows: a row's height each and a margin, six rows at most.
+    static constexpr WindowRect RectForRows(int rows) {
+        constexpr int kRowPitch = 40;
+        constexpr int kMargin = 20;
+        const int height = kRowPitch * rows + kMargin;
+        return {kLargestRect.x, kLargestRect.y, kLargestRect.width,
+                height < kLargestRect.height ? height : kLargestRect.height};
+    }
 
     void Load();
     void Destroy() { _frame.Destroy(); }

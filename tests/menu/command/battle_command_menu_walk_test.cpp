@@ -21,6 +21,7 @@
 #include "data/progress/progress_record.h"
 #include "engine/graphics/image.h"
 #include "engine/input/injected_input.h"
+#include "field/models/map_model.h"
 #include "input/input_manager.h"
 #include "menu/command/battle_command_menu.h"
 #include "menu/command/gauge_number_display.h"
@@ -40,6 +41,7 @@
 #include "support/command_drill_test.h"
 #include "support/list_columns.h"
 #include "text/panels/menu_page_buttons.h"
+#include "text/panels/menu_page_parts.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
 
@@ -427,10 +429,63 @@ bool LineCrosses(engine::Vec2 from, engine::Vec2 to, const engine::Rect& area) {
     return false;
 }
 
+/// What the digits and slashes of a member's numbers cover where they were last drawn, the words after them left out.
+engine::Rect FiguresOnlyArea(const GaugeNumberDisplay& gauges, std::size_t member) {
+    engine::Rect area;
+    const auto add = [&](const Sprite2D& sprite) {
+        const engine::Vec2 size = sprite.GetSize() * sprite.GetScale();
+        const engine::Rect covered{sprite.GetPosition().x, sprite.GetPosition().y, size.x, size.y};
+        if (area.width <= 0) {
+            area = covered;
+            return;
+        }
+        const float left = std::min(area.x, covered.x);
+        const float top = std::min(area.y, covered.y);
+        area = {left, top, std::max(area.MaxX(), covered.MaxX()) - left, std::max(area.MaxY(), covered.MaxY()) - top};
+    };
+    for (const bool maximum : {false, true}) {
+        for (const Sprite2D& digit : gauges.GetHpDigits(maximum).at(member)) {
+            add(digit);
+        }
+        for (const Sprite2D& digit : gauges.GetLifeDigits(maximum).at(member)) {
+            add(digit);
+        }
+    }
+    return area;
+}
+
+/// Where the foes' pictures stand, from their homes on the stage.
+std::vector<engine::Rect> FoePictures() {
+    const SceneStage& stage = GameMain::Preset().Stage().Stage();
+    std::vector<engine::Rect> foes;
+    for (int foe = 0; foe < std::ssize(GameState::EnemyEntries) && foe < SceneStage::kSideSlots; ++foe) {
+        const MapModel* model = stage.Model(SceneStage::kSideSlots + foe);
+        if (model != nullptr && model->IsVisible()) {
+            const engine::Vec2 home(
+                stage._slotBasePositions.at(static_cast<std::size_t>(SceneStage::kSideSlots + foe)));
+            foes.push_back(MenuTouchAreas::EnemyPictureArea(GameState::EnemyEntries.at(foe).KindId, home));
+        }
+    }
+    return foes;
+}
+
 TEST_F(BattleCommandMenuWalkTest, EveryMembersNumbersReadAsItsOwnAndCoverNoOtherFigure) {
     WaitForPage(Page::PartyCommand);
     RunFrames(5);
     const GaugeNumberDisplay& gauges = *GameMain::Preset().Gauges();
+    const std::vector<engine::Rect> foes = FoePictures();
+    ASSERT_FALSE(foes.empty()) << "the drill's foe stands on the stage";
+    // The tallest command list of the drill's members: the numbers need keep clear of no taller one.
+    int rows = 1;
+    for (int slot = 0; slot < 3; ++slot) {
+        for (const std::vector<int>& list :
+             MenuCommandRows::BuildCommandRows(GameMain::Preset().AllyParty.GetMember(slot))) {
+            rows = std::max(rows, static_cast<int>(list.size()));
+        }
+    }
+    const WindowRect frame = MenuPageFrame::RectForRows(rows);
+    const engine::Rect list{static_cast<float>(frame.x), static_cast<float>(frame.y), static_cast<float>(frame.width),
+                            static_cast<float>(frame.height)};
     int tied = 0;
     const int formations = StandInEveryFormation(
         [&](const std::vector<engine::Rect>& taken) {
@@ -440,16 +495,60 @@ TEST_F(BattleCommandMenuWalkTest, EveryMembersNumbersReadAsItsOwnAndCoverNoOther
                                         taken.at(k).y + static_cast<float>(MenuTouchAreas::kAllyAreaTop)};
                 figures.push_back(GaugeNumberDisplay::FigureArea(home));
             }
+            const int formation = GameMain::Progress()._formation;
             for (std::size_t member = 0; member < figures.size(); ++member) {
                 const engine::Rect& numbers = taken.at(2 * member + 1);
                 EXPECT_GE(numbers.x, 0) << "member " << member;
                 EXPECT_LE(numbers.MaxX(), 960) << "member " << member;
                 EXPECT_GE(numbers.y, 0) << "member " << member;
+                for (const engine::Rect& foe : foes) {
+                    EXPECT_FALSE(Overlap(numbers, foe)) << "the numbers of member " << member << " at "
+                                                        << Describe(numbers) << " over the foe at " << Describe(foe);
+                }
                 const std::optional<GaugeNumberDisplay::Tie> tie = gauges.GetTie(static_cast<int>(member));
                 if (tie) {
                     ++tied;
                     EXPECT_LE(Distance(tie->to, figures.at(member)), 1) << "the line of member " << member;
                     EXPECT_LE(Distance(tie->from, numbers), 1) << "the line of member " << member;
+                }
+                // Where five stand in the plain formations, a line is the last resort: no spot just beside, over
+                // or under the figure holds the digits alone clear of everything and nearer it than any other.
+                if (tie && formation <= 10) {
+                    const engine::Rect digits = FiguresOnlyArea(gauges, member);
+                    const engine::Rect& own = figures.at(member);
+                    const auto fitsAt = [&](float x, float y) {
+                        const engine::Rect spot{x, y, digits.width, digits.height};
+                        if (spot.x < 0 || spot.MaxX() > 960 || spot.y < 0 ||
+                            spot.MaxY() > static_cast<float>(MenuHelpLine::kY) || Overlap(spot, list) ||
+                            std::ranges::any_of(figures, [&](const engine::Rect& f) { return Overlap(spot, f); }) ||
+                            std::ranges::any_of(foes, [&](const engine::Rect& f) { return Overlap(spot, f); })) {
+                            return false;
+                        }
+                        const float near = Distance(own.Center(), spot);
+                        for (std::size_t other = 0; other < figures.size(); ++other) {
+                            if (other != member && (Overlap(spot, taken.at(2 * other + 1)) ||
+                                                    Distance(figures.at(other).Center(), spot) <= near)) {
+                                return false;
+                            }
+                        }
+                        return true;
+                    };
+                    std::vector<std::pair<float, float>> spots;
+                    for (float gap = 4; gap <= 12; gap += 4) {
+                        for (float y = own.y - digits.height + 2; y <= own.MaxY() - 2; y += 2) {
+                            spots.emplace_back(own.MaxX() + gap, y);
+                            spots.emplace_back(own.x - gap - digits.width, y);
+                        }
+                        for (float x = own.x - digits.width + 2; x <= own.MaxX() - 2; x += 2) {
+                            spots.emplace_back(x, own.y - gap - digits.height);
+                            spots.emplace_back(x, own.MaxY() + gap);
+                        }
+                    }
+                    for (const auto& [x, y] : spots) {
+                        EXPECT_FALSE(fitsAt(x, y))
+                            << "member " << member << " is tied, but its digits alone would fit at " << x << "," << y
+                            << " beside its figure at " << Describe(own);
+                    }
                 }
                 const float own = Distance(figures.at(member).Center(), numbers);
                 for (std::size_t other = 0; other < figures.size(); ++other) {
@@ -473,7 +572,7 @@ TEST_F(BattleCommandMenuWalkTest, EveryMembersNumbersReadAsItsOwnAndCoverNoOther
         },
         [&] { RunFrames(1); });
     EXPECT_EQ(formations, 23);
-    EXPECT_GT(tied, 0) << "the crowded formations leave some member no room beside its figure";
+    EXPECT_GT(tied, 0) << "the most crowded formations leave some member no room beside its figure";
 }
 
 /// Where a hint of the key guide stands on the screen: its keys and words, from the panel's middle.
