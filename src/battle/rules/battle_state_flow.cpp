@@ -326,7 +326,8 @@ void BattleState::UpdateIntro() {
             lineButtonsDirty = true;
             pendingSteps.PushBack(&BattleState::StepNothing);
             pendingSteps.PushBack(&BattleState::StepPollFormationPrompt);
-            pendingSteps.PushBack(&BattleState::StepWalkAndSwitchFormation);
+            // The highlighted formation already stands when the choice is made: each move of the cursor walked there.
+            pendingSteps.PushBack(&BattleState::StepNothing);
             introStep = 11;
             return;
         case 11:

@@ -308,18 +308,14 @@ bool BattleState::StepWalkSideB() {
 
 bool BattleState::StepWalkAndSwitchFormation() {
     BattleSide& a = SideOf(RuleSide::A);
-    if (selectedLine == 0) {
-        // The first formation stands already: nothing walks.
-        RestoreFormationA(formationSnapshot0);
-        return true;
-    }
+    // Each formation's snapshot holds the way to the other one, so the army walks there from whichever stands.
     fixedWalkStep = true;
     WalkMoveVectorsA();
     if ((a.actionFlags & 1) != 0) {
         a.actionFlags &= ~1;
         a.actionStage = 0;
         fixedWalkStep = false;
-        RestoreFormationA(formationSnapshot1);
+        RestoreFormationA(selectedLine != 0 ? formationSnapshot1 : formationSnapshot0);
         return true;
     }
     for (int i = 0; i < std::min(a.liveCount, kCombatantCapacity); ++i) {
@@ -380,7 +376,8 @@ bool BattleState::StepPollFormationPrompt() {
             return false;
     }
     PlayPageSound();
-    InsertStepAtFront(&BattleState::StepNothing);
+    // The army walks into the highlighted formation, so that the field shows what the choice would give.
+    InsertStepAtFront(&BattleState::StepWalkAndSwitchFormation);
     return false;
 }
 

@@ -178,6 +178,72 @@ TEST_F(ArmyBattlePlay, InEveryBattleOfTheStoryTheFoeWearsNoneOfOurColoursAndWeWe
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+TEST_F(ArmyBattlePlay, TheArmyStandsInTheHighlightedFormationWhileTheFormationIsChosen) {
+    BootIdle();
+    App().SetSceneDrawing(false);
+    GameMain::SetState(MainState::Field);
+    // The reed causeway, led by the party's own commander.
+    GameMain::BeginRulesBattle(0, 7, -1);
+    ASSERT_TRUE(RunUntil(MainState::RulesBattle, 120));
+    const auto battle = [] { return GameMain::RulesBattle(); };
+    // Until the prompt waits for the player, with nothing before it in the steps; the words before it are answered.
+    const auto untilThePromptWaits = [&] {
+        for (int frame = 0; frame < 3000 && battle() != nullptr; ++frame) {
+            const auto& steps = battle()->pendingSteps;
+            if (!steps.IsEmpty() && steps.Front() == &BattleState::StepPollFormationPrompt) {
+                return true;
+            }
+            engine::InjectedInput::SetKey("Return",
+                                          !steps.Contains(&BattleState::StepPollFormationPrompt) && frame % 2 == 0);
+            RunFrames(1);
+        }
+        return false;
+    };
+    const auto press = [&](const char* key) {
+        engine::InjectedInput::SetKey("Return", false);
+        engine::InjectedInput::SetKey(key, true);
+        RunFrames(1);
+        engine::InjectedInput::SetKey(key, false);
+        RunFrames(1);
+    };
+    // Where side A's combatants stand: on the field, or in one of its formations.
+    const auto placesIn = [&](const FormationSnapshot& tables) {
+        std::vector<std::pair<int, int>> at;
+        for (int index = 0; index < battle()->SideOf(RuleSide::A).liveCount; ++index) {
+            const CombatantRecord& combatant = tables.combatants[static_cast<std::size_t>(index)];
+            at.emplace_back(combatant.x, combatant.y);
+        }
+        return at;
+    };
+    const auto places = [&] { return placesIn(battle()->SideOf(RuleSide::A).Tables()); };
+    ASSERT_TRUE(untilThePromptWaits());
+    ASSERT_EQ(battle()->windowLineCount, 2) << "the commander has two formations to choose from";
+    const auto first = placesIn(battle()->formationSnapshot0);
+    const auto second = placesIn(battle()->formationSnapshot1);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(places(), first);
+
+    press("Down");
+    ASSERT_TRUE(untilThePromptWaits());
+    EXPECT_EQ(battle()->selectedLine, 1);
+    EXPECT_EQ(places(), second) << "the second formation stands while it is highlighted";
+
+    press("Up");
+    ASSERT_TRUE(untilThePromptWaits());
+    EXPECT_EQ(places(), first) << "and walks back";
+
+    // Chosen, the highlighted formation stays where it stands: no further walk, no jump.
+    press("Down");
+    ASSERT_TRUE(untilThePromptWaits());
+    press("Return");
+    ASSERT_TRUE(RunUntil([&] { return !battle()->pendingSteps.Contains(&BattleState::StepPollFormationPrompt); }, 60));
+    for (int frame = 0; frame < 30; ++frame) {
+        EXPECT_EQ(places(), second) << "frame " << frame << " after the choice";
+        RunFrames(1);
+    }
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(ArmyBattlePlay, TheGroundsPicturesDecodeWhileTheMosaicClosesAndTheBattlesSetUpTakesThemAll) {
     BootIdle();
     GameMain::SetState(MainState::Field);
