@@ -98,6 +98,20 @@ TEST_F(KeyGuide, CommandPicturesMapToTheirHintsAndSlotsPastTheSixthAreNone) {
     }
 }
 
+TEST_F(KeyGuide, TheArmyBattlesOrdersHintSaysWhatHoldingItsKeyDoes) {
+    constexpr int kOrdersHint = 26;
+    constexpr int kOrdersHintSlot = 2;
+    for (const auto& [language, words] : {std::pair{LanguageSetting::kEnglish, "Hold for orders"},
+                                          std::pair{LanguageSetting::kJapanese, "長押しで命令"}}) {
+        GameMain::SetLanguage(language);
+        MenuGridPanel panel;
+        panel.SetCell(kOrdersHintSlot, kOrdersHint);
+        const auto& parts = panel.GetCell(kOrdersHintSlot)->GetChildren();
+        ASSERT_EQ(parts.size(), 2u) << "the key, then what holding it does";
+        EXPECT_EQ(dynamic_cast<const UiLabel&>(*parts.back()).GetText(), words);
+    }
+}
+
 TEST_F(KeyGuide, TheHintsShowTheKeysOfTheDeviceUsedLast) {
     MenuGridPanel panel;
     panel.SetCell(2, 0);
