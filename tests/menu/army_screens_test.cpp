@@ -119,6 +119,31 @@ TEST_F(ArmyScreens, TheKeysSetAFormationAndAnOrderInBothLanguages) {
     }
 }
 
+TEST_F(ArmyScreens, TheOrderSlotsShowTheUsesFrameOnlyForAnOrderWithALimit) {
+    ASSERT_NE(Open<MenuScreenId45>(kOverview), nullptr);
+    PressKey("Right");
+    PressKey("Return");
+    auto* slots = Top<MenuScreenId48>(kSlots);
+    ASSERT_NE(slots, nullptr);
+    const auto shown = [&](std::string_view name) {
+        const auto widget = slots->FindChildWidget(name);
+        return widget != nullptr && widget->IsVisible();
+    };
+    for (int row = 0; row < MenuScreenId48::kSlots; ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_EQ(slots->GetCursor(), row);
+        const bool limited = MenuData::GetSlotIdDigit(MenuData::GetSlotId(row)) > 0;
+        EXPECT_EQ(shown("pic_detail_frame_2"), limited);
+        EXPECT_EQ(shown("msg_system_none_UseCount_right"), limited);
+        EXPECT_EQ(shown("msg_system_none_UseCaption"), limited);
+        PressKey("Down");
+    }
+    // The fixed order, which a battle always allows, and at least one with a limit stand in the slots.
+    EXPECT_EQ(MenuData::GetSlotIdDigit(MenuData::GetSlotId(0)), 0);
+    EXPECT_TRUE(std::ranges::any_of(std::array{1, 2, 3, 4},
+                                    [](int row) { return MenuData::GetSlotIdDigit(MenuData::GetSlotId(row)) > 0; }));
+}
+
 TEST_F(ArmyScreens, TheCommanderWavesOnlyOnTheListsOfChoices) {
     GameMain::Progress()._commandCount = 2;
     const auto waves = [](const MenuScreen& screen) {

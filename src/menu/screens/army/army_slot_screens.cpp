@@ -25,6 +25,8 @@ constexpr std::string_view kSlotLabel = "msg_armyOrder_none_Slot";
 constexpr std::string_view kDigitLabel = "msg_system_none_Digit";
 constexpr std::string_view kHelp = "msg_system_none_Help";
 constexpr std::string_view kOrderDescription = "msg_armyOrderInfo_none_Detail";
+/// The frame that holds the use limit beside the slots; an order without a limit leaves it away, not empty.
+constexpr std::string_view kUsesFrame = "pic_detail_frame_2";
 constexpr int kSettingsHelpA = 1141;
 constexpr int kSettingsHelpB = 1142;
 constexpr int kSlotsHelp = 1143;
@@ -173,7 +175,11 @@ void MenuScreenId48::ShowDescription(int id) {
             label->SetMessage(MessageCategory::ArmyOrderInfo, MenuManager::IndexInIdList(id) + 1);
         }
     }
-    ShowUses(*this, MenuData::GetSlotIdDigit(id));
+    const int uses = MenuData::GetSlotIdDigit(id);
+    ShowUses(*this, uses);
+    if (const auto frame = FindChildWidget(kUsesFrame)) {
+        frame->SetVisible(uses > 0);
+    }
 }
 
 void MenuScreenId48::OnUpdate() {
