@@ -119,6 +119,14 @@ TEST_F(ArmyScreens, TheKeysSetAFormationAndAnOrderInBothLanguages) {
     }
 }
 
+TEST_F(ArmyScreens, TheHeaderCallsTheArmyTheHerosCompanyAsItsBattlesDo) {
+    for (const auto& [language, header] : {std::pair{LanguageSetting::kEnglish, "Recruit Bram's Company"},
+                                           std::pair{LanguageSetting::kJapanese, "見習いBramの隊"}}) {
+        GameMain::SetLanguage(language);
+        EXPECT_EQ(MenuHeaderText(), header);
+    }
+}
+
 TEST_F(ArmyScreens, TheOrderSlotsShowTheUsesFrameOnlyForAnOrderWithALimit) {
     ASSERT_NE(Open<MenuScreenId45>(kOverview), nullptr);
     PressKey("Right");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "support/menu_screen_test.h"
 #include "text/widgets/menu_resource_cache.h"
 #include "text/widgets/ui_icon_widget.h"
+#include "text/widgets/ui_label.h"
 #include "text/widgets/ui_sprite.h"
 
 namespace ember {
@@ -68,6 +71,26 @@ TEST_F(Tournament, TheFirstShowingDecidesNothingAndDecideDrawsTheCurtainsToThePa
     auto* order = Top<PartyOrderScreen>(kPartyOrder);
     ASSERT_NE(order, nullptr);
     EXPECT_NE(AudioManager::BgmPool()->Find("sound/music/tune_038.sab"), nullptr);
+}
+
+TEST_F(Tournament, ThePartysBandIsCalledAfterTheHeroAndTheOthersByTheirOwnNames) {
+    GameMain::Progress()._heroName = "Bram";
+    for (const auto& [language, band] : {std::pair{LanguageSetting::kEnglish, " Bram's Company "},
+                                         std::pair{LanguageSetting::kJapanese, " Bramの隊 "}}) {
+        GameMain::SetLanguage(language);
+        auto* bracket = Open<BracketScreen>(kBracket);
+        ASSERT_NE(bracket, nullptr);
+        const auto& seats = TournamentBracket::GetSeats();
+        for (int seat = 0; seat < TournamentBracket::kSeats; ++seat) {
+            const auto label = bracket->FindChild<UiLabel>(fmt::format("msg_system_none_Seat{}", seat + 1));
+            ASSERT_NE(label, nullptr);
+            if (seats[static_cast<std::size_t>(seat)] == TournamentBracket::kPlayer) {
+                EXPECT_EQ(label->GetText(), band);
+            } else {
+                EXPECT_EQ(label->GetText().find('<'), std::string::npos) << label->GetText();
+            }
+        }
+    }
 }
 
 TEST_F(Tournament, TheGroundsAndStatBoxesPicturesDecodeWhileTheCurtainsCloseAndThePartyOrderTakesThemAll) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/game_main.h"
+#include "core/util/parse.h"
+#include "data/progress/progress_record.h"
 #include "engine/app/screen.h"
 #include "input/command_code.h"
 #include "input/input_manager.h"
@@ -311,7 +313,10 @@ void BracketScreen::MarkStandings(int round) {
 
 void BracketScreen::SetEntrantLabel(int seat, int entrant) {
     if (const auto label = FindChild<UiLabel>(SeatLabelName(seat))) {
-        label->SetText(fmt::format(" {} ", MessageTable::GetText(MessageCategory::Entrant, entrant + 1)));
+        // The party's band is called after the hero.
+        const std::string name = ReplaceAll(MessageTable::GetText(MessageCategory::Entrant, entrant + 1), "<name>",
+                                            GameMain::Progress()._heroName);
+        label->SetText(fmt::format(" {} ", name));
     }
 }
 
