@@ -218,6 +218,33 @@ TEST_F(Shop, TheCountsShareOneRowAfterTheCoinHeadedPurseAndEnglishSaysGrandTotal
     }
 }
 
+TEST_F(Shop, TheMembersCountOfASalveIsWhatTheyHoldInHandAndOfAVestWhatTheyWear) {
+    MenuData::AddItem(kLeatherVest, 1);
+    struct Case {
+        int language;
+        ScreenId list;
+        ScreenId screen;
+        std::string caption;
+    };
+    constexpr auto kSellQuantity = static_cast<ScreenId>(57);
+    for (const Case& c : {Case{LanguageSetting::kEnglish, kBuyList, kBuyQuantity, "In hand"},
+                          Case{LanguageSetting::kJapanese, kBuyList, kBuyQuantity, "手に持った数"},
+                          Case{LanguageSetting::kEnglish, kSellList, kSellQuantity, "Worn"},
+                          Case{LanguageSetting::kJapanese, kSellList, kSellQuantity, "身につけた数"}}) {
+        SCOPED_TRACE(c.caption);
+        GameMain::SetLanguage(c.language);
+        // The buying list starts with the salve; the bag to sell from holds the vest alone.
+        ASSERT_NE(Open<ShopItemListScreen>(c.list), nullptr);
+        PressKey("Return");
+        auto* quantity = Top<ShopQuantityScreen>(c.screen);
+        ASSERT_NE(quantity, nullptr);
+        EXPECT_EQ(quantity->FindChild<UiLabel>("msg_system_817_Worn")->GetText(), c.caption);
+        PressKey("Escape");
+        PressKey("Escape");
+        RunFrames(30);
+    }
+}
+
 TEST_F(Shop, UnderTheNameOfAnItemWrittenInBlueTheListSaysThatTheMenuCanUseIt) {
     constexpr int kOatCake = 224;  // Restores skill points from the menu.
     MenuData::AddItem(kSalve, 1);

@@ -6,6 +6,7 @@
 
 #include "core/game_main.h"
 #include "data/characters/character_record.h"
+#include "data/characters/item_ids.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
 #include "data/shops/menu_catalog.h"
@@ -54,6 +55,9 @@ constexpr std::string_view kHeldCaption = "msg_system_818_Held";
 constexpr std::string_view kHeldCount = "msg_system_none_HeldCount_right";
 constexpr std::string_view kWornCaption = "msg_system_817_Worn";
 constexpr std::string_view kWornCount = "msg_system_none_WornCount_right";
+// What the members' count of the item is called: a body slot's item is worn, any other is held in hand.
+constexpr int kWornWord = 817;
+constexpr int kInHandWord = 819;
 // The count row: both counts stand at fixed places, each caption at the prefab's distance from the held caption to
 // the worn count, drawn a little nearer.
 constexpr float kHeldCountX = -39.93f;
@@ -325,6 +329,9 @@ void ShopQuantityScreen::ShowItem() {
                                 MenuData::GetBand(_item) == kWornBand ? kQuantityWornDetailX : kQuantityDetailX);
     MenuData::ShowEntryDetails(GetRoot(), _item, MenuData::DetailWidgetNames());
     SetText(*this, kHeldCount, fmt::format("{}", MenuData::GetInventoryCount(_item)));
+    if (const auto caption = FindChild<UiLabel>(kWornCaption)) {
+        caption->SetMessage(MessageCategory::System, IsGroupBItem(_item) ? kWornWord : kInHandWord);
+    }
     SetText(*this, kWornCount, fmt::format("{}", CountWorn(_item)));
     SetText(*this, kUnitPrice, fmt::format("{}", GetUnitPrice()));
 }
