@@ -345,6 +345,11 @@ public:
     void DestroyBackdrop();
     void UpdateBackdrop();
     void UpdateBackdropAnimation();
+    /// The strip's half (0 left, 1 right) that stands over the army: side A takes the field's right half and side B
+    /// its left, so each army's bar, name and banner stand over it.
+    static constexpr int PanelSide(RuleSide side) { return side == RuleSide::A ? 1 : 0; }
+    /// The name by which the words and the strip call the side.
+    std::string SideName(RuleSide side) const;
     bool IsPaused() const { return paused; }
 
     // ---- The battle script.
@@ -880,7 +885,6 @@ private:
     std::string& WindowLineText(int line);
     void StartText(std::string_view text, int attributes = 0);
     void InsertName(std::string name, int attributes);
-    std::string SideName(RuleSide side) const;
     void AppendToLine(std::string_view text);
     int MeasureTextWidth(std::string_view text) const;
     static int ReadCodeAt(std::string_view text, int position);

@@ -243,6 +243,10 @@ void BattleSidePanel::SetSideNames(std::string_view left, std::string_view right
     _names = {std::string(left), std::string(right)};
 }
 
+std::string_view BattleSidePanel::GetSideName(int side) const {
+    return At(_names, side);
+}
+
 void BattleSidePanel::Release() {
     for (int n = 0; n < kPictures; ++n) {
         FileUtil::ReleaseTexture(_picturesA[static_cast<std::size_t>(n)]);

@@ -45,9 +45,11 @@ public:
     void Update();
     void SetLeftGauge(int value, int maximum);
     void SetRightGauge(int value, int maximum);
-    /// The names that stand on the bars, the party's army first, so that a player knows which bar is whose.
+    /// The names that stand under the bars, the left one's first, so that a player knows which bar is whose.
     void SetSideNames(std::string_view left, std::string_view right);
     bool HasSideNames() const { return !_names[0].empty() || !_names[1].empty(); }
+    /// The name under the bar of that side (0 left, 1 right).
+    std::string_view GetSideName(int side) const;
     /// Number below 1: the side's own picture; 1 to 3: that picture of set B when `useSetB`, else of set A.
     void SetSidePicture(int side, int number, bool useSetB);
     void Release();

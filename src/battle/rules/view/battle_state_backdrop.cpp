@@ -28,11 +28,13 @@ void BattleState::UpdateBackdrop() {
         return;
     }
     backdrop->Update();
+    const RuleSide left = PanelSide(RuleSide::A) == 0 ? RuleSide::A : RuleSide::B;
+    const RuleSide right = OtherSide(left);
     if (!backdrop->HasSideNames()) {
-        backdrop->SetSideNames(SideName(RuleSide::A), SideName(RuleSide::B));
+        backdrop->SetSideNames(SideName(left), SideName(right));
     }
-    backdrop->SetLeftGauge(SideOf(RuleSide::A).barValue, SideOf(RuleSide::A).barStart);
-    backdrop->SetRightGauge(SideOf(RuleSide::B).barValue, SideOf(RuleSide::B).barStart);
+    backdrop->SetLeftGauge(SideOf(left).barValue, SideOf(left).barStart);
+    backdrop->SetRightGauge(SideOf(right).barValue, SideOf(right).barStart);
 }
 
 void BattleState::UpdateBackdropAnimation() {
@@ -42,7 +44,7 @@ void BattleState::UpdateBackdropAnimation() {
     for (const RuleSide id : {RuleSide::A, RuleSide::B}) {
         const BattleSide& side = SideOf(id);
         if (side.delayedCountdown <= kShownCountdown) {
-            backdrop->SetSidePicture(SideIndex(id), side.delayedCountdown, side.mirror);
+            backdrop->SetSidePicture(PanelSide(id), side.delayedCountdown, side.mirror);
         }
     }
 }

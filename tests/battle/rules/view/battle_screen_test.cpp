@@ -257,17 +257,20 @@ TEST_F(BattleScreenTest, TheStripFollowsTheRatingsAndCountsDownADelayedOrder) {
     sideB.barStart = 100;
     sideB.barValue = 250;
     battle->UpdateBackdrop();
-    EXPECT_EQ(battle->backdrop->GetLeftFraction(), 0);
-    EXPECT_EQ(battle->backdrop->GetRightFraction(), 1);
+    // Our army stands in the field's right half, under the strip's right end.
+    EXPECT_EQ(battle->backdrop->GetRightFraction(), 0);
+    EXPECT_EQ(battle->backdrop->GetLeftFraction(), 1);
 
-    const engine::TextureHandle own = battle->backdrop->GetSideTexture(0);
+    const engine::TextureHandle own = battle->backdrop->GetSideTexture(1);
+    const engine::TextureHandle foes = battle->backdrop->GetSideTexture(0);
     sideA.delayedCountdown = 2;
     sideB.delayedCountdown = 7;
     Show();
-    EXPECT_NE(battle->backdrop->GetSideTexture(0), own);
+    EXPECT_NE(battle->backdrop->GetSideTexture(1), own);
+    EXPECT_EQ(battle->backdrop->GetSideTexture(0), foes);
     sideA.delayedCountdown = 0;
     Show();
-    EXPECT_EQ(battle->backdrop->GetSideTexture(0), own);
+    EXPECT_EQ(battle->backdrop->GetSideTexture(1), own);
     Screenshot("army_screen_strip");
     battle->DestroyBackdrop();
     EXPECT_FALSE(battle->backdrop);

@@ -97,9 +97,9 @@ TEST_F(SidePanel, TheLongestSideNamesInEitherLanguageLeaveTheMoonClear) {
 
     BattleSidePanel panel;
     panel.Setup();
-    for (const auto& [left, right] : {std::pair{"Brightwater's Company", "Red Banner Sellswords"},
-                                      std::pair{"Brightwater's Company", "Drowned Lamp's Host"},
-                                      std::pair{"ブライトウォーターの隊", "溺れた灯の軍勢"}}) {
+    for (const auto& [left, right] : {std::pair{"Red Banner Sellswords", "Brightwater's Company"},
+                                      std::pair{"Drowned Lamp's Host", "Brightwater's Company"},
+                                      std::pair{"溺れた灯の軍勢", "ブライトウォーターの隊"}}) {
         panel.SetSideNames(left, right);
         Draw([&] { panel.Draw(); });
         // Each name stands on its own half of the screen.
