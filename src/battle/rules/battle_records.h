@@ -120,7 +120,8 @@ struct CombatantGroup {
     int exitedCount = 0;  ///< Members that crossed the side's exit line.
     int passedCount = 0;  ///< Members that passed the side's front limit.
     std::array<int, kGroupSlotCapacity> slotIndices{};
-    int centerX = 0;  ///< Recorded at set-up by side B only.
+    int centerX = 0;         ///< Recorded at set-up by side B only.
+    int membersAtStart = 0;  ///< Its members at set-up: its weight in its side's bar.
 
     bool operator==(const CombatantGroup&) const = default;
 };
@@ -206,8 +207,9 @@ struct BattleSide : FormationSnapshot {
     int frontReset = 0;  ///< Where a group shift puts a combatant pushed beyond the front limit.
     int exitLine = 0;    ///< At or beyond it a combatant leaves the field.
 
-    int barValue = 0;  ///< 0-255, from the first group's levels.
-    int barStart = 0;  ///< `barValue` at set-up.
+    int barValue = 0;   ///< 0-255, from the levels of the side's groups.
+    int barStart = 0;   ///< `barValue` at set-up.
+    int barWeight = 0;  ///< The members of the side's groups at set-up; 0 rates the first group alone.
     int levelBase = 0;
     int levelBias = 0;
 

@@ -196,8 +196,14 @@ public:
     void CompactGroups(BattleSide& side);
     void CompactGroupsA() { CompactGroups(SideOf(RuleSide::A)); }
     void CompactGroupsB() { CompactGroups(SideOf(RuleSide::B)); }
-    /// `barValue` from the levels of the side's first group.
+    /// `barValue`: each group's level, as the first group's alone would give it, weighted by the group's members at
+    /// set-up against all of the side's; a group taken out weighs as nothing, so that the bar of a side whose first
+    /// group is beaten does not fill again with the level of the next.
     void RateSide(RuleSide side);
+    /// The level of one group: the mean fourth gauge of its acting members.
+    int RateGroup(RuleSide side, int group);
+    /// Records each group's members and their sum, the weights of the side's bar.
+    void NoteGroupStrengths(BattleSide& side);
     void RateSideA() { RateSide(RuleSide::A); }
     void RateSideB() { RateSide(RuleSide::B); }
 

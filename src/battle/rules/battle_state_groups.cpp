@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "battle/rules/battle_state.h"
 
@@ -10,6 +11,8 @@ namespace {
 constexpr int kLostAllMembers = 1;
 constexpr int kAllExited = 2;
 constexpr int kAllPassedOrExited = 4;
+/// A bar value is a level, 0 to 255.
+constexpr std::int64_t kMaxLevel = 255;
 
 }  // namespace
 
@@ -58,15 +61,11 @@ void BattleState::CompactGroups(BattleSide& side) {
     }
 }
 
-void BattleState::RateSide(RuleSide sideId) {
+int BattleState::RateGroup(RuleSide sideId, int groupIndex) {
     BattleSide& side = SideOf(sideId);
-    side.barValue = 0;
-    if (side.groupCount <= 0) {
-        return;
-    }
     int count = 0;
     int sum = 0;
-    const CombatantGroup& group = side.groups[0];
+    const CombatantGroup& group = side.groups.at(static_cast<std::size_t>(groupIndex));
     for (int j = 0; j < group.slotCount && j < kGroupSlotCapacity; ++j) {
         const FormationEntry& entry =
             side.slots.at(static_cast<std::size_t>(group.slotIndices[static_cast<std::size_t>(j)]));
@@ -84,7 +83,38 @@ void BattleState::RateSide(RuleSide sideId) {
             }
         }
     }
-    side.barValue = Level(sideId, sum / std::max(count, 1));
+    return Level(sideId, sum / std::max(count, 1));
+}
+
+void BattleState::RateSide(RuleSide sideId) {
+    BattleSide& side = SideOf(sideId);
+    side.barValue = 0;
+    if (side.groupCount <= 0) {
+        return;
+    }
+    if (side.barWeight <= 0) {
+        side.barValue = RateGroup(sideId, 0);
+        return;
+    }
+    std::int64_t weighted = 0;
+    for (int g = 0; g < side.groupCount && g < kGroupCapacity; ++g) {
+        weighted +=
+            static_cast<std::int64_t>(RateGroup(sideId, g)) * side.groups[static_cast<std::size_t>(g)].membersAtStart;
+    }
+    side.barValue = static_cast<int>(std::min<std::int64_t>(weighted / side.barWeight, kMaxLevel));
+}
+
+void BattleState::NoteGroupStrengths(BattleSide& side) {
+    side.barWeight = 0;
+    for (int g = 0; g < side.groupCount && g < kGroupCapacity; ++g) {
+        CombatantGroup& group = side.groups[static_cast<std::size_t>(g)];
+        group.membersAtStart = 0;
+        for (int j = 0; j < group.slotCount && j < kGroupSlotCapacity; ++j) {
+            group.membersAtStart +=
+                side.slots.at(static_cast<std::size_t>(group.slotIndices[static_cast<std::size_t>(j)])).liveCount;
+        }
+        side.barWeight += group.membersAtStart;
+    }
 }
 
 }  // namespace ember

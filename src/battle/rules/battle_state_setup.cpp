@@ -82,6 +82,7 @@ void BattleState::SetUpBattle() {
         BuildFormationA();
         ScaleGaugesA();
         (formation == 0 ? formationLayout0 : formationLayout1) = a.record.layoutId;
+        NoteGroupStrengths(a);
         SaveFormationA(formation == 0 ? formationSnapshot0 : formationSnapshot1);
     }
     for (int k = 0; k < a.liveCount && k < kCombatantCapacity; ++k) {
@@ -91,6 +92,7 @@ void BattleState::SetUpBattle() {
         MeasureBetween(first.moveY, second.moveY, first.homeY, second.homeY);
     }
     RestoreFormationA(formationSnapshot0);
+    NoteGroupStrengths(a);
     ClearStepMarks(a.combatants, a.liveCount);
 
     const int q = r + 2 * RecordByte(26);
@@ -115,6 +117,7 @@ void BattleState::SetUpBattle() {
     LayOutSideB();
     PlaceCombatantsB();
     CompactGroupsB();
+    NoteGroupStrengths(b);
     MeasureFormationB();
     MeasureMembersB();
     ScaleGaugesB();

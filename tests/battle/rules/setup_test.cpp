@@ -363,3 +363,71 @@ TEST(ShippedBattle, TheCommandersFoesStandInLayoutsThatNoFormationOfHisTakes) {
 
 }  // namespace
 }  // namespace ember
+
+namespace ember {
+namespace {
+
+/// The combatant indices of the members of one group, gathered before any of them is removed.
+std::vector<int> MembersOfGroup(const BattleSide& side, int group) {
+    std::vector<int> members;
+    const CombatantGroup& g = side.groups[static_cast<std::size_t>(group)];
+    for (int j = 0; j < g.slotCount; ++j) {
+        const FormationEntry& entry = side.slots[static_cast<std::size_t>(g.slotIndices[static_cast<std::size_t>(j)])];
+        for (int k = 0; k < entry.liveCount; ++k) {
+            members.push_back(side.memberIndex[static_cast<std::size_t>(entry.first + k)]);
+        }
+    }
+    return members;
+}
+
+TEST(ShippedBattle, ABeatenGroupsSideNeverSeesItsBarFillAgainWithTheNextGroup) {
+    InstallShippedTables();
+    BattleTables::leaderIdA = kCommandersCompany;
+    BattleTables::battleKind = kReedCauseway;
+    BattleTables::randomIndex = 0;
+    BattleState state;
+    state.battleNumber = BattleOfKind(kReedCauseway);
+    state.SetUpBattle();
+    BattleSide& host = state.SideOf(RuleSide::B);
+    ASSERT_GE(host.groupCount, 2) << "the tide-host comes in more than one group";
+    ASSERT_GT(host.barStart, 0);
+
+    // The host's first group loses heart, one member after the other, and then every one of them falls; the bar
+    // only ever sinks, and once the group is gone it still shows the groups behind it.
+    std::vector<int> readings{host.barStart};
+    const std::vector<int> front = MembersOfGroup(host, 0);
+    for (const int member : front) {
+        host.combatants[static_cast<std::size_t>(member)].gaugeE = 0;
+        state.RateSideB();
+        readings.push_back(host.barValue);
+    }
+    const int groupsBefore = host.groupCount;
+    for (const int member : front) {
+        state.RemoveCombatantB(member);
+    }
+    state.CompactGroupsB();
+    ASSERT_EQ(host.groupCount, groupsBefore - 1);
+    state.RateSideB();
+    readings.push_back(host.barValue);
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+        EXPECT_LE(readings[i], readings[i - 1]) << "reading " << i;
+    }
+    EXPECT_LT(readings.back(), host.barStart);
+    EXPECT_GT(readings.back(), 0) << "the groups behind it still stand";
+
+    // Every group beaten: an empty bar.
+    while (host.groupCount > 0) {
+        for (const int member : MembersOfGroup(host, 0)) {
+            state.RemoveCombatantB(member);
+        }
+        state.CompactGroupsB();
+        state.RateSideB();
+        EXPECT_LE(host.barValue, readings.back());
+        readings.push_back(host.barValue);
+    }
+    EXPECT_EQ(host.barValue, 0);
+    GameMain::ClearRegistry();
+}
+
+}  // namespace
+}  // namespace ember
