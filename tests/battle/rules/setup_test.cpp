@@ -431,3 +431,61 @@ TEST(ShippedBattle, ABeatenGroupsSideNeverSeesItsBarFillAgainWithTheNextGroup) {
 
 }  // namespace
 }  // namespace ember
+
+namespace ember {
+namespace {
+
+/// The first pair of combatants, one of each side, whose boxes touch where they stand once side B's march in has
+/// ended on its places: armies that start so stand among each other and fight before any order. Empty when none do.
+std::string FirstPairInContact(const BattleState& state) {
+    const BattleSide& ours = state.SideOf(RuleSide::A);
+    const BattleSide& foes = state.SideOf(RuleSide::B);
+    for (int i = 0; i < ours.recordCount; ++i) {
+        const CombatantRecord& a = ours.combatants[static_cast<std::size_t>(i)];
+        for (int j = 0; j < foes.recordCount; ++j) {
+            const CombatantRecord& b = foes.combatants[static_cast<std::size_t>(j)];
+            if (!a.IsRemoved() && !b.IsRemoved() &&
+                BattleState::BoxesOverlap(a.x, a.y, a.size, b.anchorX, b.anchorY, b.size, 1) > 0) {
+                return fmt::format("ours {} at ({}, {}) and theirs {} at ({}, {})", i, a.x, a.y, j, b.anchorX,
+                                   b.anchorY);
+            }
+        }
+    }
+    return {};
+}
+
+TEST(ShippedBattle, EveryStoryBattleStandsTheTwoArmiesApart) {
+    InstallShippedTables();
+    constexpr int kWardens = 0;
+    constexpr int kGravelPass = 5;
+    // Each battle with the formations that the story brings to it: the wardens' own at Gravel Pass, the commander's
+    // first and the causeway's prize on the causeway and on the cape road.
+    struct Story {
+        int kind;
+        int leader;
+        int first;
+        int second;
+    };
+    for (const Story& story : {Story{kGravelPass, kWardens, 0, 2}, Story{kReedCauseway, kCommandersCompany, 0, 6},
+                               Story{kBeaconRoad, kCommandersCompany, 0, 10}}) {
+        for (int index = 0; index < 255; ++index) {
+            ProgressRecord& progress = GameMain::Progress();
+            progress._commandCursor = story.first;
+            progress._commandCount = story.second;
+            BattleTables::leaderIdA = story.leader;
+            BattleTables::battleKind = story.kind;
+            BattleTables::randomIndex = index;
+            BattleState state;
+            state.battleNumber = BattleOfKind(story.kind);
+            state.SetUpBattle();
+            for (const FormationSnapshot* shape : {&state.formationSnapshot0, &state.formationSnapshot1}) {
+                state.RestoreFormationA(*shape);
+                EXPECT_EQ(FirstPairInContact(state), "") << "kind " << story.kind << ", index " << index;
+            }
+        }
+    }
+    GameMain::ClearRegistry();
+}
+
+}  // namespace
+}  // namespace ember
