@@ -2,6 +2,8 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/object/live_count.h"
 #include "minigame/match/coin_pile.h"
@@ -143,6 +145,23 @@ TEST(CoinPile, CoinsFallInGroupsThatFinishTheStackFirst) {
     EXPECT_EQ(pile.GetCoinCount(), 27);
 }
 
+// A pledge onto a pile whose last coin is part paid once counted that part again: the bidding's opening 42,000 and a
+// pledge of 4,408 showed 46,936.
+TEST(CoinPile, TheShownTotalGrowsByWhatIsAddedWhenTheLastCoinIsPartPaid) {
+    for (const auto& [first, second] : std::vector<std::pair<std::int64_t, std::int64_t>>{
+             {42'000, 4'408}, {3, 24}, {1'000'000, 1'000'000}, {7, 1}, {500, 123'456}}) {
+        CoinPile pile;
+        pile.Init(nullptr);
+        pile.AddAmount(first);
+        Settle(pile);
+        ASSERT_EQ(pile.GetTotal(), first);
+        pile.AddAmount(second);
+        Settle(pile);
+        EXPECT_EQ(pile.GetTotal(), first + second) << first << " then " << second << ", " << pile.GetPaid() << " paid";
+        pile.Release();
+    }
+}
+
 TEST(CoinPile, TheShownTotalGrowsOnlyAsCoinsLandAndThePileSinksAfterThreeHundredAndSixtyCoins) {
     CoinPile pile;
     pile.Init(nullptr);
@@ -151,7 +170,7 @@ TEST(CoinPile, TheShownTotalGrowsOnlyAsCoinsLandAndThePileSinksAfterThreeHundred
     EXPECT_EQ(pile.GetTotal(), 0);
     const int frames = Settle(pile);
     EXPECT_GT(frames, 1);
-    EXPECT_GE(pile.GetTotal(), 1'000'000);
+    EXPECT_EQ(pile.GetTotal(), 1'000'000);
     for (int n = 0; n < 30 && pile.GetCoinCount() < 360; ++n) {
         pile.AddAmount(1'000'000);
         Settle(pile);

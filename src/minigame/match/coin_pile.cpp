@@ -325,9 +325,11 @@ void CoinPile::AddAmount(std::int64_t amount) {
         step += kValueGrowth;
     }
     if (!_planned.empty()) {
+        // What is already paid toward the last coin stands in the total, so the coin that it completes carries
+        // only the rest of its value.
         if (amount + _paid > value) {
             amount = amount + _paid - value;
-            _planned.push_back(value);
+            _planned.push_back(value - _paid);
         }
         _planned.push_back(amount);
     } else if (amount >= 1) {
