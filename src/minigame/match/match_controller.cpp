@@ -247,6 +247,7 @@ void MatchController::SubMenu(int screen) {
         if (_choiceScreen == nullptr) {
             return;
         }
+        _purseAtChoice = ManagementGame::GetMatchFunds();
     }
     MatchChoiceView& choice = *_choiceScreen;
     const bool decided = choice.IsDecided();
@@ -262,6 +263,7 @@ void MatchController::SubMenu(int screen) {
                 const bool holding = choice.IsHoldingChosen();
                 AddEvent(true, holding ? MatchEventKind::Holding : MatchEventKind::Funds, choice.GetChosenAmount(),
                          holding ? choice.GetChosenValue() : choice.GetSelectedEntry());
+                _events.back().purseGain = ManagementGame::GetMatchFunds() - _purseAtChoice;
             }
             break;
         case kGroupScreen:
@@ -275,6 +277,7 @@ void MatchController::SubMenu(int screen) {
         case kGroupMemberScreen:
             if (decided) {
                 AddEvent(true, MatchEventKind::Group, choice.GetChosenAmount(), choice.GetChosenGroup());
+                _events.back().purseGain = ManagementGame::GetMatchFunds() - _purseAtChoice;
                 returnTo = kMatchScreen;
             } else {
                 next = MatchState::GroupMenu;

@@ -121,6 +121,8 @@ private:
     bool Settle(MatchEvent& event);
     void Finish(const MatchEvent& event);
     void ShowMessage(bool player, MatchScreenView::Message message, std::int64_t value);
+    /// The pile's words for the event's amount, or what came into the purse where the pile gets nothing.
+    void ShowPledgeMessage(const MatchEvent& event, MatchScreenView::Message message);
     CoinPile& PileOf(bool player) { return player ? _playerPile : _rivalPile; }
     std::int64_t& TotalOf(bool player) { return player ? _playerTotal : _rivalTotal; }
     std::array<int, kActionSlots>& CountsOf(bool player) { return player ? _playerActionCounts : _rivalActionCounts; }
@@ -147,6 +149,7 @@ private:
     bool _madeParts = false;  ///< This match's start built the board and the piles.
     MatchScreenView* _matchScreen = nullptr;
     MatchChoiceView* _choiceScreen = nullptr;
+    std::int64_t _purseAtChoice = 0;  ///< The trade purse when the open choice screen came up.
     std::int64_t _playerTotal = 0;
     std::int64_t _rivalTotal = 0;
     std::int64_t _openingStake = 0;

@@ -26,6 +26,8 @@ struct MatchEvent {
     int param = -1;
     int step = 0;
     int timer = 0;
+    /// What the call brought into the trader's purse by taking holdings outright, told where the pile gets nothing.
+    std::int64_t purseGain = 0;
 };
 
 }  // namespace ember

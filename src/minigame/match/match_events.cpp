@@ -89,6 +89,15 @@ void MatchController::ShowMessage(bool player, MatchScreenView::Message message,
     }
 }
 
+void MatchController::ShowPledgeMessage(const MatchEvent& event, MatchScreenView::Message message) {
+    // A call that took holdings outright may pile nothing; what it brought into the purse is then the news.
+    if (event.amount <= 0 && event.purseGain > 0) {
+        ShowMessage(event.player, MatchScreenView::Message::Share, event.purseGain);
+        return;
+    }
+    ShowMessage(event.player, message, event.amount);
+}
+
 bool MatchController::Settle(MatchEvent& event) {
     CoinPile& pile = PileOf(event.player);
     if (!pile.IsSettled()) {
@@ -105,8 +114,7 @@ bool MatchController::StepFundsEvent(MatchEvent& event) {
         case 0: {
             PileOf(event.player).AddAmount(event.amount);
             const bool share = event.kind == MatchEventKind::Share;
-            ShowMessage(event.player, share ? MatchScreenView::Message::Share : MatchScreenView::Message::Pledge,
-                        event.amount);
+            ShowPledgeMessage(event, share ? MatchScreenView::Message::Share : MatchScreenView::Message::Pledge);
             event.step = 1;
             return false;
         }
@@ -141,7 +149,7 @@ bool MatchController::StepPledgeEvent(MatchEvent& event, bool sound) {
             [[fallthrough]];
         case 2:
             PileOf(event.player).AddAmount(event.amount);
-            ShowMessage(event.player, MatchScreenView::Message::Pledge, event.amount);
+            ShowPledgeMessage(event, MatchScreenView::Message::Pledge);
             event.step = 3;
             return false;
         case 3:

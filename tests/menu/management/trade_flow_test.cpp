@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "../../minigame/management_fixture.h"
 #include "core/game_main.h"
@@ -527,6 +530,47 @@ TEST_F(TradeFlow, AGuildsMembersSealTheMemberThatChangedHandsAndWriteThePurseCle
     for (int row = 1; row <= 10; ++row) {
         EXPECT_EQ(sealed(row), row == 2) << "row " << row;
     }
+}
+
+// A call whose holdings pay in full brings their worth into the purse and nothing onto the pile; the board says what
+// came in, not that nothing came of it.
+TEST_F(TradeFlow, ACallThatPaysIntoThePurseSaysSoOnTheBoard) {
+    ManagementData tables = test::MakeManagementTables();
+    tables.groups[0].members = {1, 2, 4, 5, 0, 0, 0, 0, 0};
+    ManagementGameTables::Use(std::move(tables));
+    GameMain::Progress()._itemFlags[0] = true;
+    auto* match = ReachTheBoardsCommands();
+    ASSERT_NE(match, nullptr);
+    // Every member is ripe, so each is all but sure to be paid in full, which leaves fewer than two to pile.
+    for (const int member : ManagementGame::BuildGroupList(MatchSide::Player, 0, false)) {
+        const int place = ManagementGame::GetPlayerSlot().at(static_cast<std::size_t>(member));
+        ManagementGame::GetPlayerStatus().at(static_cast<std::size_t>(place)) = 127;
+    }
+    engine::Random::Shared().Seed(3);
+    const std::int64_t before = ManagementGame::GetMatchFunds();
+    PressKey("Down");
+    PressKey("Return");
+    ASSERT_TRUE(Reach(TradeScreenId::kGuilds));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(TradeScreenId::kGuildMembers, 60));
+    PressKey("Return");
+    ASSERT_TRUE(Reach(TradeScreenId::kMatch, 300));
+    const std::int64_t grown = ManagementGame::GetMatchFunds() - before;
+    ASSERT_GT(grown, 0) << "no member was paid in full";
+    const auto words = match->FindChild<UiLabel>("msg_system_none_PlayerWords_center");
+    ASSERT_NE(words, nullptr);
+    std::vector<std::string> said;
+    RunUntil(
+        [&] {
+            if (said.empty() || said.back() != words->GetText()) {
+                said.push_back(words->GetText());
+            }
+            return match->GetMode() == ManagementGameScreen76::Mode::Commands;
+        },
+        900);
+    const std::string told = fmt::format("Your purse grew by {}.", MenuData::FormatNumber(grown, false));
+    EXPECT_TRUE(Contains(said, told)) << fmt::format("{}", fmt::join(said, " / "));
+    EXPECT_FALSE(Contains(said, std::string("Nothing came of it."))) << fmt::format("{}", fmt::join(said, " / "));
 }
 
 TEST_F(TradeFlow, TheTradePurseStandsWithinTheBorderOfEveryChoosingPanelInBothLanguages) {
