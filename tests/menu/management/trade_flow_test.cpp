@@ -12,6 +12,7 @@
 
 #include "../../minigame/management_fixture.h"
 #include "core/game_main.h"
+#include "core/option_data.h"
 #include "core/util/ranges.h"
 #include "data/progress/progress_record.h"
 #include "engine/graphics/texture.h"
@@ -19,6 +20,7 @@
 #include "menu/menu_data.h"
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
+#include "menu/panels/menu_grid_panel.h"
 #include "menu/screens/management/management_screens.h"
 #include "menu/screens/management/match_screens.h"
 #include "minigame/management_game.h"
@@ -530,6 +532,58 @@ TEST_F(TradeFlow, AGuildsMembersSealTheMemberThatChangedHandsAndWriteThePurseCle
     for (int row = 1; row <= 10; ++row) {
         EXPECT_EQ(sealed(row), row == 2) << "row " << row;
     }
+}
+
+// The guild's page is a question: it asks whether to call on the whole guild, with its keys in the guide, and the
+// question stands inside the panel below the guild's yield.
+TEST_F(TradeFlow, TheGuildsPageAsksWhetherToCallAndShowsItsKeysInBothLanguages) {
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        SCOPED_TRACE(language == LanguageSetting::kEnglish ? "English" : "Japanese");
+        TearDown();
+        SetUp();
+        GameMain::SetLanguage(language);
+        GameMain::Options().SetFlag(OptionData::kKeyGuide);
+        ManagementData tables = test::MakeManagementTables();
+        tables.groups[0].members = {1, 2, 4, 5, 0, 0, 0, 0, 0};
+        ManagementGameTables::Use(std::move(tables));
+        GameMain::Progress()._itemFlags[0] = true;
+        auto* match = ReachTheBoardsCommands();
+        ASSERT_NE(match, nullptr);
+        PressKey("Down");
+        PressKey("Return");
+        ASSERT_TRUE(Reach(TradeScreenId::kGuilds));
+        PressKey("Return");
+        auto* screen = Top<ManagementGameScreen79>(TradeScreenId::kGuildMembers, 60);
+        ASSERT_NE(screen, nullptr);
+        RunFrames(1);
+        Screenshot(fmt::format("guild_question_{}", language == LanguageSetting::kEnglish ? "en" : "ja"));
+        const auto question = screen->FindChild<UiLabel>("msg_system_none_Message_center");
+        const auto detail = screen->FindChild<UiLabel>("msg_system_none_Detail");
+        const auto panel = screen->FindChild<UiRectWidget>("pic_detail_frame_1");
+        ASSERT_NE(question, nullptr);
+        ASSERT_NE(detail, nullptr);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(question->GetText(), MessageTable::GetText(MessageCategory::System, 1092));
+        EXPECT_FALSE(question->GetText().empty());
+        EXPECT_TRUE(question->IsVisible());
+        const float width = question->MeasureWidth() * question->GetLocalScale().x;
+        const float border = panel->GetWidth() / 2 - panel->GetWidth() / 40;
+        EXPECT_LE(std::abs(question->GetLocalPosition().x - panel->GetLocalPosition().x) + width / 2, border);
+        EXPECT_LT(question->GetLocalPosition().y + question->GetHeight() / 2,
+                  detail->GetLocalPosition().y - detail->GetHeight() / 2 + 1)
+            << "the question runs into the yield";
+        EXPECT_GT(question->GetLocalPosition().y - question->GetHeight() / 2,
+                  panel->GetLocalPosition().y - panel->GetHeight() / 2 + panel->GetHeight() / 40)
+            << "the question runs into the panel's border";
+        const MenuGridPanel& guide = Manager().GetGuidePanel();
+        EXPECT_EQ(guide.GetCellIndex(1), 1) << "the confirm key";
+        EXPECT_EQ(guide.GetCellIndex(2), 0) << "the back key";
+        PressKey("Return");
+        EXPECT_NE(question->GetText(), MessageTable::GetText(MessageCategory::System, 1092)) << "asked once answered";
+        EXPECT_EQ(guide.GetCellIndex(1), MenuGridPanel::kEmptyCell);
+        ASSERT_TRUE(Reach(TradeScreenId::kMatch, 300));
+    }
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
 }
 
 // A call whose holdings pay in full brings their worth into the purse and nothing onto the pile; the board says what

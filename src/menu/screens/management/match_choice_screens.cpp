@@ -11,6 +11,7 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "menu/panels/menu_five_panel.h"
+#include "menu/panels/menu_grid_panel.h"
 #include "menu/screens/management/match_screens.h"
 #include "minigame/management_game.h"
 #include "minigame/management_rows.h"
@@ -34,6 +35,13 @@ constexpr std::string_view kMessage = "msg_system_none_Message_center";
 constexpr std::string_view kMoneyKey = "money";
 constexpr int kPaidInFull = 1335;
 constexpr int kFullSound = 131;
+constexpr int kCallTheGuild = 1092;
+// The key guide's cells of the guild's page: its confirm key in the middle of the bottom line, its back key at the
+// right.
+constexpr int kConfirmGuideSlot = 1;
+constexpr int kConfirmGuideCell = 1;
+constexpr int kBackGuideSlot = 2;
+constexpr int kBackGuideCell = 0;
 constexpr int kLongWait = 30;
 constexpr int kShortWait = 10;
 
@@ -396,9 +404,12 @@ void ManagementGameScreen79::OnOpen() {
     ShowMoney();
     PutCaptionBefore(kMoneyCaption, kMoney);
     ShowRows();
-    // The guild is called on as a whole, so the cursor stands at its name.
+    // The guild is called on as a whole, so the cursor stands at its name, and the page asks whether to call.
     SetItemByName(kTitle, true, true);
+    SetText(kMessage, MessageTable::GetText(MessageCategory::System, kCallTheGuild));
     SetCommandButtons(0, 4, 3, true);
+    GuidePanel().SetCell(kConfirmGuideSlot, kConfirmGuideCell);
+    GuidePanel().SetCell(kBackGuideSlot, kBackGuideCell);
 }
 
 void ManagementGameScreen79::ShowRows() {
@@ -443,6 +454,9 @@ void ManagementGameScreen79::Decide() {
             ++failures;
         }
     }
+    SetText(kMessage, {});
+    GuidePanel().SetCell(kConfirmGuideSlot, MenuGridPanel::kEmptyCell);
+    GuidePanel().SetCell(kBackGuideSlot, MenuGridPanel::kEmptyCell);
     const int bonus = _group >= 0 ? ManagementGame::GetGroupBonus(MatchSide::Player, _group, true) : 0;
     _amount = failures < 2 ? 0 : income + income * bonus / 10;
     int wait = kShortWait;
