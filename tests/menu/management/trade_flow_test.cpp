@@ -34,6 +34,7 @@
 #include "text/sources/message_table.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
+#include "trade_layout.h"
 
 namespace ember {
 namespace {
@@ -241,6 +242,59 @@ TEST_F(TradeFlow, TheBoardsPicturesDecodeWhileTheMenuFadesAndTheMatchsStartTakes
         return GameMain::State() == MainState::ManagementGame && GameMain::Match().GetState() != MatchState::Start;
     }));
     EXPECT_EQ(FileUtil::PendingDecodeCount(), pending);
+}
+
+// The list of biddings and the question before one: each pane's words stand inside the pane and apart, and the
+// question's strip stands clear of the pane above it and of the answers below it.
+TEST_F(TradeFlow, TheBiddingsPanesKeepTheirWordsAndFiguresInsideAndApartInBothLanguages) {
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        const std::string_view tag = language == LanguageSetting::kEnglish ? "en" : "ja";
+        SCOPED_TRACE(tag);
+        TearDown();
+        SetUp();
+        GameMain::SetLanguage(language);
+        auto* list = OpenDestinations();
+        ASSERT_NE(list, nullptr);
+        // The holding that a rival guards, whose pane names the house that holds it.
+        PressKey("Down");
+        RunFrames(2);
+        Screenshot(fmt::format("bidding_list_{}", tag));
+        const auto pane = list->FindChild<UiRectWidget>("pic_detail_frame_1");
+        ASSERT_NE(pane, nullptr);
+        test::ExpectWordsInsideAndApart(
+            *list, *pane,
+            {"msg_system_none_DetailName", "msg_system_1374_PriceCaption", "msg_system_none_Price",
+             "msg_system_1375_FeeCaption", "msg_system_none_Fee", "msg_system_1376_WorthCaption",
+             "msg_system_none_Worth", "msg_tradeKind_none_Item1", "msg_system_none_Item1Value_right",
+             "msg_tradeKind_none_Item2", "msg_system_none_Item2Value_right"},
+            4);
+        PressKey("Return");
+        auto* question = Top<ManagementGameScreen93>(TradeScreenId::kConfirmMove);
+        ASSERT_NE(question, nullptr);
+        RunFrames(2);
+        Screenshot(fmt::format("bidding_question_{}", tag));
+        const auto details = question->FindChild<UiRectWidget>("pic_detail_frame_1");
+        const auto strip = question->FindChild<UiRectWidget>("pic_help_frame");
+        ASSERT_NE(details, nullptr);
+        ASSERT_NE(strip, nullptr);
+        test::ExpectWordsInsideAndApart(
+            *question, *details,
+            {"msg_system_none_DetailName", "msg_system_none_Kind", "msg_system_none_Holder",
+             "msg_system_1365_RankCaption", "msg_system_none_Rank_right", "msg_system_1373_CountCaption",
+             "msg_system_none_Count_right", "msg_system_1371_TotalCaption", "msg_system_none_Total",
+             "msg_system_1376_WorthCaption", "msg_system_none_Worth", "msg_system_1374_PriceCaption",
+             "msg_system_none_Price", "msg_system_1375_FeeCaption", "msg_system_none_Fee",
+             "msg_tradeStatus_none_Description"},
+            4);
+        test::ExpectWordsInsideAndApart(*question, *strip, {"msg_system_none_Message"}, 4);
+        EXPECT_LE(test::OutlineOf(*details).bottom + 4, test::OutlineOf(*strip).top)
+            << "the fee's strip covers the foot of the pane";
+        for (const std::string_view answer : {"msg_system_1252_Yes_center", "msg_system_1253_No_center"}) {
+            const test::DrawnBox words = test::WordsOf(*question->FindChild<UiLabel>(answer));
+            EXPECT_LE(test::OutlineOf(*strip).bottom + 4, words.top) << answer << " runs into the fee's strip";
+        }
+    }
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
 }
 
 TEST_F(TradeFlow, FundsShortOfTheFeeAreRefusedAndFundsEqualToItPass) {

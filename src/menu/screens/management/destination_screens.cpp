@@ -315,6 +315,7 @@ void ManagementGameScreen93::ShowEntryDetails() {
         SetText(kRank, std::string(kNoRank));
         SetMessage(kMessage, MessageCategory::System, kPayAndGo);
         SetMessage(kDescription, MessageCategory::TradeStatus, kFreeDescription);
+        FitToBox(kDescription);
         ShowFigure(icon, kFreeGraphic);
         return;
     }
@@ -346,6 +347,7 @@ void ManagementGameScreen93::ShowEntryDetails() {
     SetMessage(kMessage, MessageCategory::System, _inMarkedList1 ? kFreshOffer : kPayAndGo);
     if (state >= 0) {
         SetMessage(kDescription, MessageCategory::TradeStatus, state + 1);
+        FitToBox(kDescription);
     }
     ShowFigure(icon, graphic - 1);
 }
@@ -457,6 +459,9 @@ void ManagementGameScreen98::OnOpen() {
     if (group >= 0) {
         SetMessage(kDescription, MessageCategory::TradeStatus, group + 1);
     }
+    // The house's words stand in the middle of their pane, at the size of the lines above them where they fit.
+    SetAlign(kDescription, TextAlign::Centre);
+    FitToBox(kDescription);
     ShowFigure(FindChild<UiIconWidget>("icon_none_Entry"), ManagementRows::Entry(entry).iconNumber - 1);
     if (ManagementRows::HasEntry(representative)) {
         ShowFigure(FindChild<UiIconWidget>("icon_none_Group"), ManagementRows::Entry(representative).iconNumber - 1);

@@ -197,6 +197,20 @@ void TradeScreen::ShowParchment() const {
     Manager().OpenByNumber(MenuManager::kDefaultBackdrop);
 }
 
+void TradeScreen::FitToBox(std::string_view name) const {
+    const auto label = Label(name);
+    if (!label) {
+        return;
+    }
+    const engine::Vec3 scale = label->GetLocalScale();
+    label->SetLocalScale(scale.x, 1, scale.z);
+    const float width = label->MeasureWidth();
+    const float room = DrawnWidth(*label);
+    if (width > room) {
+        label->SetLocalScale(scale.x, room / width, scale.z);
+    }
+}
+
 void TradeScreen::FitLine(std::string_view name) const {
     const auto label = Label(name);
     if (!label || !IsEnglish()) {

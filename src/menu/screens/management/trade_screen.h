@@ -97,6 +97,8 @@ protected:
     void ShowParchment() const;
     /// English squeezes a line wider than `kWidestLine` into it through its height.
     void FitLine(std::string_view name) const;
+    /// A line wider than its label's box is drawn smaller, to fit it.
+    void FitToBox(std::string_view name) const;
 };
 
 /// The width of a widget as drawn.
