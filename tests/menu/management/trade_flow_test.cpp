@@ -297,6 +297,86 @@ TEST_F(TradeFlow, TheBiddingsPanesKeepTheirWordsAndFiguresInsideAndApartInBothLa
     GameMain::SetLanguage(LanguageSetting::kEnglish);
 }
 
+// The ledger's standing and the season's accounts: the rows of figures under them start where the figures above them
+// start, each row's parts in order and apart, and every word inside its pane.
+TEST_F(TradeFlow, TheFiguresUnderTheStandingAndTheAccountsStartInTheirColumnInBothLanguages) {
+    struct Case {
+        ScreenId screen;
+        std::string_view pane;
+        std::vector<std::vector<std::string_view>> rows;
+        std::vector<std::string_view> beside;  // words on the rows' right, clear of them
+    };
+    const std::array kCases{
+        Case{TradeScreenId::kHubAgain,
+             "pic_detail_frame_2",
+             {{"msg_system_none_Rank_right", "msg_system_951_RankUnit"},
+              {"msg_system_none_OfferCount_right", "msg_system_1367_OfferUnit"},
+              {"msg_system_none_OwnedCount_right", "msg_system_1369_OwnedUnit_center", "msg_system_none_Kinds"}},
+             {}},
+        Case{TradeScreenId::kTurn,
+             "pic_detail_frame_1",
+             {{"msg_system_none_Rank_right", "msg_system_none_RankNumber_center"},
+              {"msg_system_none_OfferCount_right", "msg_system_1367_OfferUnit"},
+              {"msg_system_none_OwnedCount_right", "msg_system_none_Kinds"}},
+             {"msg_system_1372_PointsCaption", "msg_system_none_Points_right"}},
+    };
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        const std::string_view tag = language == LanguageSetting::kEnglish ? "en" : "ja";
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(fmt::format("{} {}", tag, static_cast<int>(c.screen)));
+            TearDown();
+            SetUp();
+            GameMain::SetLanguage(language);
+            GameMain::Progress()._funds = 1'234'567;
+            ASSERT_TRUE(Open(c.screen));
+            RunFrames(2);
+            const MenuScreen& screen = *Manager().GetCurrentScreen();
+            Screenshot(fmt::format("figure_rows_{}_{}", static_cast<int>(c.screen), tag));
+            const auto pane = screen.FindChild<UiRectWidget>(c.pane);
+            const auto column = screen.FindChild<UiLabel>("msg_system_none_StatusValue1");
+            ASSERT_NE(pane, nullptr);
+            ASSERT_NE(column, nullptr);
+            const float start = test::WordsOf(*column).left;
+            std::vector<std::string_view> all;
+            for (const auto& row : c.rows) {
+                const auto first = screen.FindChild<UiLabel>(row.front());
+                ASSERT_NE(first, nullptr) << row.front();
+                EXPECT_NEAR(test::WordsOf(*first).left, start, 1) << row.front() << " \"" << first->GetText() << "\"";
+                float right = start;
+                for (const std::string_view name : row) {
+                    const auto label = screen.FindChild<UiLabel>(name);
+                    ASSERT_NE(label, nullptr) << name;
+                    if (label->GetText().empty()) {
+                        continue;
+                    }
+                    const test::DrawnBox box = test::WordsOf(*label);
+                    EXPECT_GE(box.left, right - 0.5F)
+                        << name << " \"" << label->GetText() << "\" runs into the part before";
+                    right = box.right;
+                    all.push_back(name);
+                }
+            }
+            all.insert(all.end(), c.beside.begin(), c.beside.end());
+            for (const std::string_view name : all) {
+                const auto label = screen.FindChild<UiLabel>(name);
+                EXPECT_TRUE(test::Within(test::WordsOf(*label), test::InsideOf(*pane)))
+                    << name << " \"" << label->GetText() << "\" " << test::Describe(test::WordsOf(*label));
+            }
+            for (const std::string_view name : c.beside) {
+                const auto label = screen.FindChild<UiLabel>(name);
+                for (const auto& row : c.rows) {
+                    for (const std::string_view part : row) {
+                        EXPECT_FALSE(
+                            test::WordsOf(*label).Overlaps(test::WordsOf(*screen.FindChild<UiLabel>(part)), 8, true))
+                            << name << " by " << part;
+                    }
+                }
+            }
+        }
+    }
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
+}
+
 TEST_F(TradeFlow, FundsShortOfTheFeeAreRefusedAndFundsEqualToItPass) {
     auto* list = OpenDestinations();
     ASSERT_NE(list, nullptr);

@@ -127,9 +127,6 @@ void ManagementGameScreen82::OnOpen() {
     for (std::size_t row = 0; row < kStatusCaptions.size(); ++row) {
         PutLabelAfter(kStatusCaptions[row], kStatusValues[row]);
     }
-    for (const std::string_view name : {kRank, kRankSecond, kOfferCount, kOfferUnit}) {
-        MoveChildLocalX(name, -5);
-    }
     SetAlign(kHeader, TextAlign::Centre);
     MenuData::AttachMarkerA(*GetRoot());
 
@@ -153,11 +150,11 @@ void ManagementGameScreen82::OnOpen() {
     SetAmount(kStatusValues[3], MenuData::SumOwnedValues());
     if (IsEnglish()) {
         SwapRankAndUnit(kRank, kRankSecond);
-        if (const auto unit = Label(kOfferUnit)) {
-            unit->SetText(std::string(kSeparator) + unit->GetText());
-        }
-        LayHeadingsSideBySide(kOwnedUnit, kKinds);
     }
+    // The figures under the standing start where the standing's own figures start, each with its unit after it.
+    LayRowInColumn(kStatusValues[0], {{kRank}, {kRankSecond, false}});
+    LayRowInColumn(kStatusValues[0], {{kOfferCount}, {kOfferUnit, false}});
+    LayRowInColumn(kStatusValues[0], {{kOwnedCount}, {kOwnedUnit, false}, {kKinds}});
     AudioManager::PlayBgm(progress._savedMusic);
     Refresh();
     if (_mode == Mode::Top) {

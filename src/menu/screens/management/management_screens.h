@@ -84,6 +84,8 @@ private:
     void OnUpdate() override;
 
     void Refresh();
+    /// Lays the rows of figures under the accounts in the accounts' column.
+    void LayFigureRows() const;
     void OnDecide();
     void AddNotice(int kind, int value) { _notices.push_back({kind, value}); }
     void ShowNextNotice();

@@ -139,21 +139,32 @@ void TradeScreen::LayInOneLine(std::initializer_list<std::string_view> names) co
     }
 }
 
-void TradeScreen::LayHeadingsSideBySide(std::string_view firstName, std::string_view secondName) const {
-    if (!IsEnglish()) {
+void TradeScreen::LayRowInColumn(std::string_view columnName, std::initializer_list<RowPart> parts) const {
+    constexpr float kGap = 8;
+    const auto column = Label(columnName);
+    if (!column) {
         return;
     }
-    const auto first = Label(firstName);
-    const auto second = Label(secondName);
-    if (!first || !second) {
-        return;
+    const float box = DrawnWidth(*column);
+    const float middle = column->GetLocalPosition().x;
+    const float words = column->MeasureWidth();
+    float left = column->GetAlignment() == TextAlign::Left    ? middle - box / 2
+                 : column->GetAlignment() == TextAlign::Right ? middle + box / 2 - words
+                                                              : middle - words / 2;
+    bool first = true;
+    for (const RowPart& part : parts) {
+        const auto label = Label(part.name);
+        if (!label) {
+            continue;
+        }
+        if (!first && (IsEnglish() || part.apart)) {
+            left += kGap;
+        }
+        first = false;
+        label->SetAlignment(TextAlign::Left);
+        SetLocalX(label.get(), left + DrawnWidth(*label) / 2);
+        left += label->MeasureWidth() * label->GetLocalScale().x;
     }
-    const float secondX = second->GetLocalPosition().x;
-    SetLocalX(first.get(), secondX - DrawnWidth(*second) / 2 + DrawnWidth(*first) / 2);
-    SetLocalX(second.get(), first->GetLocalPosition().x + DrawnWidth(*first) / 2 + DrawnWidth(*second) / 2);
-    first->SetAlignment(TextAlign::Centre);
-    second->SetAlignment(TextAlign::Left);
-    first->SetText(first->GetText() + std::string(kSeparator));
 }
 
 void TradeScreen::SwapRankAndUnit(std::string_view rank, std::string_view unit) const {

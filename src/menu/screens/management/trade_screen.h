@@ -49,8 +49,6 @@ public:
     static constexpr std::string_view kCompanionIcon = "icon_none_Companion";
     static constexpr std::string_view kPageNumber = "msg_system_none_Page_right";
     static constexpr std::string_view kPageCount = "msg_system_none_PageCount_left";
-    static constexpr std::string_view kHeadingA = "msg_system_none_HeadingA_center";
-    static constexpr std::string_view kHeadingB = "msg_system_none_HeadingB";
     /// What stands between two texts that English lays side by side.
     static constexpr std::string_view kSeparator = " ";
     /// The widest that a line of English may be before its height is squeezed to fit.
@@ -81,8 +79,14 @@ protected:
     /// Lays the labels left to right as one line of text, from the first one's left edge, each after the words of the
     /// one before it; the last one is the figure.
     void LayInOneLine(std::initializer_list<std::string_view> names) const;
-    /// In English the two headings stand side by side, the first centred and followed by the separator.
-    void LayHeadingsSideBySide(std::string_view first = kHeadingA, std::string_view second = kHeadingB) const;
+    /// One part of a line of figures: a label, and whether a word's room stands before it.
+    struct RowPart {
+        std::string_view name;
+        bool apart = true;
+    };
+    /// Lays the parts left to right as one line of text, the first one's words starting where the column's label's
+    /// words start; English leaves a word's room before every part after the first, Japanese only before those apart.
+    void LayRowInColumn(std::string_view column, std::initializer_list<RowPart> parts) const;
     /// In English the rank's number stands in its unit's place, centred and a little further right, and the unit's
     /// word in the number's place, written from its left.
     void SwapRankAndUnit(std::string_view rank, std::string_view unit) const;

@@ -97,9 +97,6 @@ void ManagementGameTurnScreen::OnOpen() {
     for (std::size_t row = 0; row < kCaptions.size(); ++row) {
         PutLabelAfter(kCaptions[row], kValues[row]);
     }
-    for (const std::string_view name : {kRank, kRankNumber, kListCount, kUnit}) {
-        MoveChildLocalX(name, -5);
-    }
     MenuData::AttachMarkerA(*GetRoot());
     SetText(kKindTitle, MenuData::GetKindName(progress._careerStats[2] + 1));
     const int kinds = static_cast<int>(MenuData::GetOwnedKinds().size());
@@ -120,14 +117,16 @@ void ManagementGameTurnScreen::OnOpen() {
         AudioManager::PlaySe(AudioManager::MakeSoundName(1, kBackSound));
     }
     if (IsEnglish()) {
-        SetAlign(kRankNumber, TextAlign::Centre);
-        MoveChildLocalX(kRankNumber, 41);
         SetMessage(kRank, MessageCategory::System, 951);
-        SetAlign(kRank, TextAlign::Left);
-        if (const auto unit = Label(kUnit)) {
-            unit->SetText(std::string(kSeparator) + unit->GetText());
-        }
     }
+    LayFigureRows();
+}
+
+void ManagementGameTurnScreen::LayFigureRows() const {
+    // The figures under the accounts start where the accounts' own figures start, each with its unit after it.
+    LayRowInColumn(kValues[0], {{kRank}, {kRankNumber, false}});
+    LayRowInColumn(kValues[0], {{kListCount}, {kUnit, false}});
+    LayRowInColumn(kValues[0], {{kOwnedCount}, {kKinds}});
 }
 
 void ManagementGameTurnScreen::Refresh() {
@@ -147,6 +146,7 @@ void ManagementGameTurnScreen::Refresh() {
     SetCommandButtons(0, turned ? 4 : 0, 0, true);
     SetMessage(kMessage, MessageCategory::System,
                GetScreenId() == TradeScreenId::kTurn ? kTurnMessage : kAfterMatchMessage);
+    LayFigureRows();
 }
 
 void ManagementGameTurnScreen::OnUpdate() {
