@@ -720,45 +720,67 @@ TEST_F(TradeFlow, TheGuildsPageAsksWhetherToCallAndShowsItsKeysInBothLanguages) 
     GameMain::SetLanguage(LanguageSetting::kEnglish);
 }
 
-// A call whose holdings pay in full brings their worth into the purse and nothing onto the pile; the board says what
-// came in, not that nothing came of it.
-TEST_F(TradeFlow, ACallThatPaysIntoThePurseSaysSoOnTheBoard) {
-    ManagementData tables = test::MakeManagementTables();
-    tables.groups[0].members = {1, 2, 4, 5, 0, 0, 0, 0, 0};
-    ManagementGameTables::Use(std::move(tables));
-    GameMain::Progress()._itemFlags[0] = true;
-    auto* match = ReachTheBoardsCommands();
-    ASSERT_NE(match, nullptr);
-    // Every member is ripe, so each is all but sure to be paid in full, which leaves fewer than two to pile.
-    for (const int member : ManagementGame::BuildGroupList(MatchSide::Player, 0, false)) {
-        const int place = ManagementGame::GetPlayerSlot().at(static_cast<std::size_t>(member));
-        ManagementGame::GetPlayerStatus().at(static_cast<std::size_t>(place)) = 127;
+// A call whose holdings pay in full brings their worth into the purse and nothing onto the pile: the guild's page
+// writes the grown purse within its panel's border, and the board says what came in, not that nothing came of it.
+TEST_F(TradeFlow, ACallThatPaysIntoThePurseSaysSoOnThePageAndTheBoardInBothLanguages) {
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        SCOPED_TRACE(language == LanguageSetting::kEnglish ? "English" : "Japanese");
+        TearDown();
+        SetUp();
+        GameMain::SetLanguage(language);
+        ManagementData tables = test::MakeManagementTables();
+        tables.groups[0].members = {1, 2, 4, 5, 0, 0, 0, 0, 0};
+        ManagementGameTables::Use(std::move(tables));
+        GameMain::Progress()._itemFlags[0] = true;
+        auto* match = ReachTheBoardsCommands();
+        ASSERT_NE(match, nullptr);
+        // Every member is ripe, so each is all but sure to be paid in full, which leaves fewer than two to pile.
+        for (const int member : ManagementGame::BuildGroupList(MatchSide::Player, 0, false)) {
+            const int place = ManagementGame::GetPlayerSlot().at(static_cast<std::size_t>(member));
+            ManagementGame::GetPlayerStatus().at(static_cast<std::size_t>(place)) = 127;
+        }
+        engine::Random::Shared().Seed(3);
+        // A purse whose figure grows by a digit group when the guild pays.
+        ManagementGame::SetMatchFunds(999'000);
+        const std::int64_t before = ManagementGame::GetMatchFunds();
+        PressKey("Down");
+        PressKey("Return");
+        ASSERT_TRUE(Reach(TradeScreenId::kGuilds));
+        PressKey("Return");
+        auto* page = Top<ManagementGameScreen79>(TradeScreenId::kGuildMembers, 60);
+        ASSERT_NE(page, nullptr);
+        PressKey("Return");
+        const std::int64_t grown = ManagementGame::GetMatchFunds() - before;
+        ASSERT_GT(grown, 0) << "no member was paid in full";
+        const auto panel = page->FindChild<UiRectWidget>("pic_detail_frame_1");
+        const auto caption = page->FindChild<UiLabel>("msg_system_1362_MoneyCaption");
+        const auto money = page->FindChild<UiLabel>("msg_system_none_Money");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(caption, nullptr);
+        ASSERT_NE(money, nullptr);
+        Screenshot(fmt::format("guild_paid_{}", language == LanguageSetting::kEnglish ? "en" : "ja"));
+        EXPECT_EQ(money->GetText(), MenuData::FormatNumber(before + grown, false));
+        EXPECT_LE(test::WordsOf(*money).right, test::InsideOf(*panel).right - 4) << money->GetText();
+        EXPECT_LT(test::WordsOf(*caption).right, test::WordsOf(*money).left) << money->GetText();
+        ASSERT_TRUE(Reach(TradeScreenId::kMatch, 300));
+        const auto words = match->FindChild<UiLabel>("msg_system_none_PlayerWords_center");
+        ASSERT_NE(words, nullptr);
+        std::vector<std::string> said;
+        RunUntil(
+            [&] {
+                if (said.empty() || said.back() != words->GetText()) {
+                    said.push_back(words->GetText());
+                }
+                return match->GetMode() == ManagementGameScreen76::Mode::Commands;
+            },
+            900);
+        MessageTable::SetPlaceholder("number", MenuData::FormatNumber(grown, false));
+        const std::string told = MessageTable::GetText(MessageCategory::System, 1333);
+        EXPECT_TRUE(Contains(said, told)) << told << ": " << fmt::format("{}", fmt::join(said, " / "));
+        EXPECT_FALSE(Contains(said, MessageTable::GetText(MessageCategory::System, 1336)))
+            << fmt::format("{}", fmt::join(said, " / "));
     }
-    engine::Random::Shared().Seed(3);
-    const std::int64_t before = ManagementGame::GetMatchFunds();
-    PressKey("Down");
-    PressKey("Return");
-    ASSERT_TRUE(Reach(TradeScreenId::kGuilds));
-    PressKey("Return");
-    ASSERT_TRUE(Reach(TradeScreenId::kGuildMembers, 60));
-    PressKey("Return");
-    ASSERT_TRUE(Reach(TradeScreenId::kMatch, 300));
-    const std::int64_t grown = ManagementGame::GetMatchFunds() - before;
-    ASSERT_GT(grown, 0) << "no member was paid in full";
-    const auto words = match->FindChild<UiLabel>("msg_system_none_PlayerWords_center");
-    ASSERT_NE(words, nullptr);
-    std::vector<std::string> said;
-    RunUntil(
-        [&] {
-            if (said.empty() || said.back() != words->GetText()) {
-                said.push_back(words->GetText());
-            }
-            return match->GetMode() == ManagementGameScreen76::Mode::Commands;
-        },
-        900);
-    const std::string told = fmt::format("Your purse grew by {}.", MenuData::FormatNumber(grown, false));
-    EXPECT_TRUE(Contains(said, told)) << fmt::format("{}", fmt::join(said, " / "));
-    EXPECT_FALSE(Contains(said, std::string("Nothing came of it."))) << fmt::format("{}", fmt::join(said, " / "));
+    GameMain::SetLanguage(LanguageSetting::kEnglish);
 }
 
 TEST_F(TradeFlow, TheTradePurseStandsWithinTheBorderOfEveryChoosingPanelInBothLanguages) {

@@ -125,8 +125,20 @@ bool MatchChoiceScreen::StepWaiting() {
     return true;
 }
 
-void MatchChoiceScreen::ShowMoney() const {
+void MatchChoiceScreen::ShowMoney() {
     SetText(kMoney, MenuData::FormatNumber(ManagementGame::GetMatchFunds(), false));
+    const auto caption = FindChild<UiRectWidget>(kMoneyCaption);
+    const auto money = Label(kMoney);
+    if (!caption || !money) {
+        return;
+    }
+    if (_moneyHome) {
+        SetLocalX(caption.get(), _moneyHome->caption);
+        SetLocalX(money.get(), _moneyHome->money);
+    } else {
+        _moneyHome = MoneyHome{caption->GetLocalPosition().x, money->GetLocalPosition().x};
+    }
+    PutCaptionBefore(kMoneyCaption, kMoney);
 }
 
 // ---- The lists of holdings, guilds and ploys.
@@ -185,7 +197,6 @@ void MatchListScreen::OnOpen() {
     // straight back to the members.
     _decided = false;
     ShowMoney();
-    PutCaptionBefore(kMoneyCaption, kMoney);
     ShowPages(_page, _lastPage);
     const ScreenId id = GetScreenId();
     if (id != TradeScreenId::kPloys) {
@@ -402,7 +413,6 @@ void ManagementGameScreen79::OnOpen() {
     const std::int64_t value = _group >= 0 ? ManagementGame::GetGroupPledgeValue(MatchSide::Player, _group) : 0;
     SetAmount(kDetail, value / 10'000 * 10'000);
     ShowMoney();
-    PutCaptionBefore(kMoneyCaption, kMoney);
     ShowRows();
     // The guild is called on as a whole, so the cursor stands at its name, and the page asks whether to call.
     SetItemByName(kTitle, true, true);
@@ -506,7 +516,6 @@ std::vector<std::int64_t> ManagementGameScreen81::BuildAmounts(std::int64_t step
 
 void ManagementGameScreen81::OnOpen() {
     ShowMoney();
-    PutCaptionBefore(kMoneyCaption, kMoney);
     SetMessage(kTitle, MessageCategory::System, 1380);
     for (int row = 0; row <= kMaxSteps; ++row) {
         const bool shown = row < std::ssize(_amounts);

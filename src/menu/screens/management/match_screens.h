@@ -138,7 +138,8 @@ protected:
     void StartWaiting(int frames);
     /// True while waiting, which also counts the frame.
     bool StepWaiting();
-    void ShowMoney() const;
+    /// Writes the purse and lays its line afresh for the figure, from where the page first put it.
+    void ShowMoney();
     /// A holding's or guild's row in the colour of its status: the nearer to changing hands, the warmer.
     void ShowStatusColour(std::string_view name, int status) const;
 
@@ -154,6 +155,14 @@ protected:
     bool _done = false;
     bool _cancelled = false;
     std::int64_t _amount = 0;
+
+private:
+    /// Where the page put the purse's caption and figure, before the line was first laid for its figure.
+    struct MoneyHome {
+        float caption = 0;
+        float money = 0;
+    };
+    std::optional<MoneyHome> _moneyHome;
 };
 
 /// A match's paged list of holdings (77), guilds (78) or ploys (80).
