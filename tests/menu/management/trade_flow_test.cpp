@@ -783,6 +783,29 @@ TEST_F(TradeFlow, ACallThatPaysIntoThePurseSaysSoOnThePageAndTheBoardInBothLangu
     GameMain::SetLanguage(LanguageSetting::kEnglish);
 }
 
+// A holding called on that pays in full shows the purse it grew, while its page tells what came in.
+TEST_F(TradeFlow, AHoldingThatPaysInFullShowsTheGrownPurseOnItsPage) {
+    auto* match = ReachTheBoardsCommands();
+    ASSERT_NE(match, nullptr);
+    for (std::size_t place = 0; place < ManagementGame::GetPlayerStatus().size(); ++place) {
+        if (ManagementGame::GetPlayerStatus()[place] < ManagementGame::kTakenStatus) {
+            ManagementGame::GetPlayerStatus()[place] = 127;
+        }
+    }
+    engine::Random::Shared().Seed(3);
+    const std::int64_t before = ManagementGame::GetMatchFunds();
+    PressKey("Return");
+    auto* holdings = Top<MatchListScreen>(TradeScreenId::kHoldings);
+    ASSERT_NE(holdings, nullptr);
+    PressKey("Return");
+    ASSERT_TRUE(holdings->IsWaiting());
+    const std::int64_t now = ManagementGame::GetMatchFunds();
+    ASSERT_GT(now, before) << "the holding was not paid in full";
+    const auto money = holdings->FindChild<UiLabel>("msg_system_none_Money");
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->GetText(), MenuData::FormatNumber(now, false));
+}
+
 TEST_F(TradeFlow, TheTradePurseStandsWithinTheBorderOfEveryChoosingPanelInBothLanguages) {
     // The drawn extent of a label's words, from its box, alignment and scale.
     const auto extent = [](const UiLabel& label) {

@@ -383,6 +383,7 @@ void MatchListScreen::DecideHolding() {
             SetText(kMessage, MessageTable::GetText(MessageCategory::System, kPaidInFull));
             wait = kLongWait;
             AddToFunds(value);
+            ShowMoney();
         } else {
             PlaySe17();
             _amount = ManagementGame::GetHoldingValue(entry);
