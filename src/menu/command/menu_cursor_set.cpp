@@ -133,14 +133,14 @@ void MenuCursorSet::PlaceOnPosition(int index) {
     if (index < 0 || index >= count) {
         return;
     }
-    const int kind = At(GameState::EnemyEntries, index).KindId;
     for (int position = index; position < count; ++position) {
         if (IsFlagged(position)) {
             index = position;
             break;
         }
     }
-    const engine::Vec2 offset = GameState::EnemySpriteSizes[kind];
+    // The arrow stands by the picture of the foe that it marks, which may lie further on than the one named.
+    const engine::Vec2 offset = GameState::EnemySpriteSizes[At(GameState::EnemyEntries, index).KindId];
     const engine::Vec2 point = BattleHelpers::GetPositionForMember(index);
     _targetMarker.SetPosition(Trunc(point.x) - Trunc(offset.x) - kPositionMarkerLeft,
                               Trunc(point.y) - Trunc(offset.y) - kPositionMarkerUp);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game_main.h"
+#include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
@@ -122,6 +123,31 @@ TEST_F(MenuCursorSetTest, TheTargetCursorStepsRoundTheEnemiesThatMayBeChosen) {
     EXPECT_FALSE(menu.MoveTargetCursor(value, 3, true, 1));
     EXPECT_FALSE(menu.MoveTargetCursor(value, 2, false, 1));
     EXPECT_EQ(value, 2);
+    GameState::PositionEnabled.fill(false);
+}
+
+/// A foe that can no longer be chosen hands the arrow on to the next one that can, and the arrow stands as the
+/// picture of the foe that it moved to asks, not as that of the foe it left.
+TEST_F(MenuCursorSetTest, TheArrowThatMovesOnToTheNextFoeStandsByThatFoesSize) {
+    SetUpParty({0, 1});
+    constexpr int kWisp = 160;
+    constexpr int kBat = 80;
+    ASSERT_NE(GameState::EnemySpriteSizes[kWisp], GameState::EnemySpriteSizes[kBat]);
+    SetUpEnemies({kWisp, kBat});
+    GameState::PositionEnabled[0] = false;
+    const engine::Vec2 point = BattleHelpers::GetPositionForMember(1);
+    const engine::Vec2 size = GameState::EnemySpriteSizes[kBat];
+    MenuCursorSet menu;
+    StatusCursorSet status;
+    for (MenuCursorSet* set : std::array<MenuCursorSet*, 2>{&menu, &status}) {
+        set->Load();
+        set->PlaceTargetMarker(names, "row_0", MenuCursorSet::kPositionMode);
+        const UiQuad& marker = set->GetMarker(MenuCursorSet::kTargetMarker);
+        EXPECT_TRUE(marker.IsVisible());
+        EXPECT_EQ(marker.GetX(), static_cast<int>(point.x) - static_cast<int>(size.x) - 35);
+        EXPECT_EQ(marker.GetY(), static_cast<int>(point.y) - static_cast<int>(size.y) - 5);
+        set->Release();
+    }
     GameState::PositionEnabled.fill(false);
 }
 
