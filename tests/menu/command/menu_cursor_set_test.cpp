@@ -1,17 +1,26 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "battle/units/encounter_builder.h"
 #include "core/game_main.h"
 #include "data/battle/battle_helpers.h"
 #include "data/battle/game_state.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "field/models/map_model.h"
 #include "menu/command/menu_cursor_set.h"
 #include "menu/command/menu_selection_helper.h"
 #include "menu/command/status_pages_parts.h"
+#include "render/display/display_model_data.h"
+#include "render/sprite_2d.h"
+#include "storage/file_util.h"
 #include "support/battle_test.h"
 
 namespace ember::test {
@@ -148,6 +157,124 @@ TEST_F(MenuCursorSetTest, TheArrowThatMovesOnToTheNextFoeStandsByThatFoesSize) {
         EXPECT_EQ(marker.GetY(), static_cast<int>(point.y) - static_cast<int>(size.y) - 5);
         set->Release();
     }
+    GameState::PositionEnabled.fill(false);
+}
+
+/// Where a foe's picture stands on the screen: its model's first frame, scaled as the stage draws it, on the point on
+/// which the foe stands.
+struct DrawnPicture {
+    std::string name;
+    float left, top, right, bottom;
+
+    bool Holds(engine::Vec2 point) const {
+        return point.x >= left && point.x <= right && point.y >= top && point.y <= bottom;
+    }
+};
+
+DrawnPicture DrawnPictureOf(int position) {
+    const int kind = At(GameState::EnemyEntries, position).KindId;
+    const std::optional<engine::Bytes> file = FileUtil::ReadBytes(MapModel::FileName(kind + 1));
+    if (!file) {
+        ADD_FAILURE() << "no model for enemy " << kind;
+        return {};
+    }
+    const DisplayModelData model = DisplayModelData::Read(*file);
+    engine::Vec2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    engine::Vec2 high{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (const DisplayModelSubMesh& quads : model.animations.at(0).frames.at(0)) {
+        for (const int vertex : quads.vertexIndices) {
+            const engine::Vec3 at = model.positions.at(static_cast<std::size_t>(vertex));
+            low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+            high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+        }
+    }
+    // The model's y runs up from the feet, the screen's down.
+    const engine::Vec2 foot = BattleHelpers::GetPositionForMember(position);
+    return {model.textureNames.at(0), foot.x + low.x * MapModel::kScaleX, foot.y - high.y * MapModel::kScaleY,
+            foot.x + high.x * MapModel::kScaleX, foot.y - low.y * MapModel::kScaleY};
+}
+
+/// The battles that the story's scripts and figures start with foes of their own: the first beacon's warden, the
+/// tide-host on the Salt Road and in the light-tower, the Drowned Lamp, Bram's drill and the Ember Road's toll
+/// bandits.
+constexpr std::array kStoryBattles{90, 112, 240, 219, 220};
+
+/// The foes that the first chapter meets, each drawn with a picture of its own.
+constexpr std::array kFirstChapterFoes{0, 1, 16, 17, 32, 80, 96, 144, 160, 176, 260};
+
+class StoryBattleArrowTest : public MenuCursorSetTest {
+protected:
+    static void StartStoryBattle(int battle) {
+        const BattleDefinition& record = MasterData::BattleDefinitionTable[battle - 1];
+        ASSERT_EQ(record._id, BattleDefinition::kFirstId + battle - 1);
+        GameState::BattleOrigin = battle_origins::kScripted;
+        GameState::EventBattleCode = battle;
+        EncounterBuilder builder;
+        builder.Init();
+        builder.SetupFromRecord(record);
+        builder.BuildEvent();
+        SetUpEncounter();
+    }
+};
+
+/// A foe drawn with the picture of a foe of the first chapter stands as large as that foe: the arrow, the touch areas
+/// and the effects aimed at it are placed by that size.
+TEST_F(StoryBattleArrowTest, AFoeDrawnWithAnotherFoesPictureHasThatFoesSize) {
+    std::map<std::string, int> ownerOfPicture;
+    for (const int kind : kFirstChapterFoes) {
+        GameState::EnemyEntries = {{kind, 10, 20}};
+        ownerOfPicture.emplace(DrawnPictureOf(0).name, kind);
+    }
+    ASSERT_EQ(ownerOfPicture.size(), kFirstChapterFoes.size());
+    int shared = 0;
+    for (const int battle : kStoryBattles) {
+        StartStoryBattle(battle);
+        for (int position = 0; position < std::ssize(GameState::EnemyEntries); ++position) {
+            const int kind = At(GameState::EnemyEntries, position).KindId;
+            const auto owner = ownerOfPicture.find(DrawnPictureOf(position).name);
+            if (owner == ownerOfPicture.end() || owner->second == kind) {
+                continue;
+            }
+            ++shared;
+            EXPECT_EQ(GameState::EnemySpriteSizes[kind], GameState::EnemySpriteSizes[owner->second])
+                << "battle " << battle << ": enemy " << kind << " is drawn as enemy " << owner->second;
+        }
+    }
+    EXPECT_GT(shared, 0);
+}
+
+/// Over every foe of the story's battles that may be chosen, the arrow points into that foe's own picture, and
+/// stands whole on the screen.
+TEST_F(StoryBattleArrowTest, TheArrowPointsIntoThePictureOfTheFoeThatItMarks) {
+    constexpr engine::Vec2 kScreen{960, 540};
+    SetUpParty({0, 1});
+    MenuCursorSet menu;
+    menu.Load();
+    const UiQuad& marker = menu.GetMarker(MenuCursorSet::kTargetMarker);
+    const Sprite2D& sprite = *marker.GetSprite();
+    const engine::Vec2 drawn{sprite.GetSize().x * sprite.GetScale().x, sprite.GetSize().y * sprite.GetScale().y};
+    for (const int battle : kStoryBattles) {
+        StartStoryBattle(battle);
+        std::vector<std::string> foes;
+        for (int position = 0; position < std::ssize(GameState::EnemyEntries); ++position) {
+            foes.push_back(fmt::format("foe_{}", position));
+        }
+        for (int position = 0; position < std::ssize(foes); ++position) {
+            menu.PlaceTargetMarker(foes, foes[static_cast<std::size_t>(position)], MenuCursorSet::kPositionMode);
+            // The pointer's tip is the middle of its right edge.
+            const engine::Vec2 tip{marker.GetX() + drawn.x, marker.GetY() + drawn.y / 2};
+            const DrawnPicture picture = DrawnPictureOf(position);
+            EXPECT_TRUE(picture.Holds(tip)) << "battle " << battle << ", foe " << position << " (enemy "
+                                            << At(GameState::EnemyEntries, position).KindId << "): the tip at " << tip.x
+                                            << ", " << tip.y << " is off its picture " << picture.left << ".."
+                                            << picture.right << " by " << picture.top << ".." << picture.bottom;
+            EXPECT_GE(marker.GetX(), 0) << "battle " << battle << ", foe " << position;
+            EXPECT_GE(marker.GetY(), 0) << "battle " << battle << ", foe " << position;
+            EXPECT_LE(marker.GetX() + drawn.x, kScreen.x) << "battle " << battle << ", foe " << position;
+            EXPECT_LE(marker.GetY() + drawn.y, kScreen.y) << "battle " << battle << ", foe " << position;
+        }
+    }
+    menu.Release();
     GameState::PositionEnabled.fill(false);
 }
 
