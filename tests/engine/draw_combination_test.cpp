@@ -1,8 +1,10 @@
 #include "engine/graphics/renderer/draw_combination.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/drawing_fixtures.h"
 #include "engine/graphics/renderer/renderer.h"
@@ -167,5 +169,35 @@ TEST_F(PreparedDrawing, TheFirstDrawWaitsForTheQueueThatNoFrameHasPrepared) {
     EXPECT_FALSE(WasFirstDrawn(kPicture));
 }
 
+// The driver's shader compiler keeps megabytes of its own once it has built a program, which only building another
+// needs: the start lets it go once the queue's programs are built, and a frame that built one has it let go by the
+// next.
+TEST_F(PreparedDrawing, TheShaderCompilerIsLetGoOnceTheProgramsAreBuilt) {
+    // The address sanitizer keeps its own heap, which the allocator's counts do not see.
+#ifndef EMBERROAD_SANITIZED
+    const auto heapInUse = [] {
+        const struct mallinfo2 heap = mallinfo2();
+        return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd);
+    };
+    // Less than the compiler holds, and more than a program and its draws.
+    constexpr std::int64_t kCompiler = 4 << 20;
+    App().SetRasterizing(true);
+    const std::array ahead = {ParseDrawCombination("T/0/0 5/10/5/10/0 - d cbrnn - -"),
+                              ParseDrawCombination("TD/0/0 5/10/5/10/0 4w d cpr22 - -")};
+    Current().QueuePreparations(ahead);
+    const TextureHandle picture = Quarters();
+    // The draw opens the device, and the queue is prepared before it.
+    Frame([&] { Draw(Quad({0, 0, 100, 100}, {2, 2}), Showing(picture)); });
+    EXPECT_EQ(Current().GetPreparations().ahead, 2);
+    const std::int64_t prepared = heapInUse();
+
+    // A program that was not prepared has the driver set its compiler up again, until the next frame.
+    Frame([] { Draw(Quad({0, 0, 10, 10}), Flat(kRed)); });
+    EXPECT_GT(heapInUse() - prepared, kCompiler) << "the compiler outlived the start's programs";
+    Frame([] { Draw(Quad({0, 0, 10, 10}), Flat(kRed)); });
+    EXPECT_LT(heapInUse() - prepared, kCompiler / 2) << "the compiler outlived the frame that built a program";
+    EXPECT_EQ(VirtualPixel(5, 5), kRed);
+#endif
+}
 }  // namespace
 }  // namespace engine

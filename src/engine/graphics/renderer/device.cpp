@@ -291,6 +291,7 @@ Device::~Device() {
 
 void Device::BeginFrame() {
     ++_frame;
+    _programs.ReleaseCompiler();
     std::erase_if(_copied, [&](const std::weak_ptr<Object>& entry) {
         const std::shared_ptr<Object> object = entry.lock();
         // A texture that is gone took its copy with it.
@@ -505,6 +506,15 @@ void Device::Prepare(std::span<const DrawCombination> combinations) {
     for (const RenderTextureHandle& target : targets) {
         DestroyNow(target);
     }
+}
+
+void Device::BuildProgramsAhead(std::span<const DrawCombination> combinations) {
+    for (const DrawCombination& combination : combinations) {
+        if (!_drawnCombinations.contains(combination.Code())) {
+            _programs.BuildAhead(combination.program);
+        }
+    }
+    _programs.ReleaseCompiler();
 }
 
 void Device::DrawAhead(const DrawCombination& combination, RenderTexture& target) {

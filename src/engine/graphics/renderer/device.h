@@ -28,8 +28,9 @@ public:
     /// Effects draw into theirs only while they run; one that is drawn or read again comes back cleared.
     static constexpr int kIdleFramesBeforeRelease = 120;
 
-    /// Counts the frame, and lets go of the copies of pictures that no draw read in the frame before, and of the
-    /// storage of render textures that were idle for kIdleFramesBeforeRelease frames.
+    /// Counts the frame, and lets go of the copies of pictures that no draw read in the frame before, of the
+    /// storage of render textures that were idle for kIdleFramesBeforeRelease frames, and of the shader compiler if
+    /// the frame before built a program.
     void BeginFrame();
 
     void Draw(const RenderPass& pass, RenderTexture& target);
@@ -52,6 +53,11 @@ public:
     /// Draws each combination that has not been drawn yet once, into a small target of its own, so that the driver
     /// has built its code for it before a frame needs it.
     void Prepare(std::span<const DrawCombination> combinations);
+
+    /// Builds the programs that these combinations draw with, and then has the driver let go of its shader compiler,
+    /// which the draws ahead of them no longer need: what the compiler holds is given back before the driver's code
+    /// for the draws asks for memory of its own.
+    void BuildProgramsAhead(std::span<const DrawCombination> combinations);
 
     /// Waits until the driver has carried out every command so far.
     void Finish();

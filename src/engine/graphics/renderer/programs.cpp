@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/fatal_error.h"
@@ -219,7 +220,7 @@ std::string EffectLines(EffectFamily family) {
 
 }  // namespace
 
-void Programs::Use(const ProgramKey& key, const std::array<Vec4, 3>& effectValues) {
+const Programs::Program& Programs::Find(const ProgramKey& key) {
     ProgramKey shared = key;
     shared.effect = Effect::None;
     // A lookup in a sheet may discard already, so leaving out clear pixels too costs those draws next to nothing.
@@ -231,18 +232,37 @@ void Programs::Use(const ProgramKey& key, const std::array<Vec4, 3>& effectValue
     const EffectFamily family = FamilyOf(key.effect);
     auto found = _programs.find({shared, family});
     if (found == _programs.end()) {
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
         found = _programs.emplace(std::pair{shared, family}, Build(shared, family, picksDiscard, picksPalette)).first;
+        glUseProgram(static_cast<GLuint>(current));
+        _compilerHeld = true;
     }
-    glUseProgram(found->second.name);
-    if (picksDiscard) {
-        glUniform1i(found->second.discards, key.discards ? 1 : 0);
+    return found->second;
+}
+
+void Programs::Use(const ProgramKey& key, const std::array<Vec4, 3>& effectValues) {
+    const Program& program = Find(key);
+    glUseProgram(program.name);
+    if (key.second == SecondLookup::Sheet) {
+        glUniform1i(program.discards, key.discards ? 1 : 0);
     }
-    if (picksPalette) {
-        glUniform1i(found->second.paletted, key.paletted ? 1 : 0);
+    if (FoldsPalette(key)) {
+        glUniform1i(program.paletted, key.paletted ? 1 : 0);
     }
-    if (family != EffectFamily::None) {
-        glUniform1i(found->second.effect, static_cast<int>(key.effect));
-        glUniform4fv(found->second.effectValues, effectValues.size(), &effectValues[0].x);
+    if (FamilyOf(key.effect) != EffectFamily::None) {
+        glUniform1i(program.effect, static_cast<int>(key.effect));
+        glUniform4fv(program.effectValues, effectValues.size(), &effectValues[0].x);
+    }
+}
+
+void Programs::BuildAhead(const ProgramKey& key) {
+    Find(key);
+}
+
+void Programs::ReleaseCompiler() {
+    if (std::exchange(_compilerHeld, false)) {
+        glReleaseShaderCompiler();
     }
 }
 

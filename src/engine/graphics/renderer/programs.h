@@ -23,6 +23,14 @@ public:
     /// Makes the program current, with its effect values.
     void Use(const ProgramKey& key, const std::array<Vec4, 3>& effectValues);
 
+    /// Builds the program that draws of this key use, if it has not been built yet, and leaves the current one be.
+    void BuildAhead(const ProgramKey& key);
+
+    /// Has the driver let go of its shader compiler, if a program was built since it last did. The compiler keeps
+    /// several megabytes of its own for as long as the context lives, and the programs that it built no longer need
+    /// it; a program built afterwards has the driver set it up again.
+    void ReleaseCompiler();
+
     /// Whether draws of this key go through the program that looks colours up in a palette even when they do not.
     /// That program samples the palette's unit all the same, which must then hold a palette that stays the same, or
     /// the driver would build its code anew for whatever texture the unit was left with.
@@ -40,9 +48,12 @@ private:
     /// A key without its effect, and the family of effects that the program holds.
     using SharedKey = std::pair<ProgramKey, EffectFamily>;
 
+    /// The program of a key, built if need be.
+    const Program& Find(const ProgramKey& key);
     static Program Build(const ProgramKey& key, EffectFamily family, bool picksDiscard, bool picksPalette);
 
     std::map<SharedKey, Program> _programs;
+    bool _compilerHeld = false;  ///< Whether a program was built since the compiler was last let go.
 };
 
 }  // namespace engine

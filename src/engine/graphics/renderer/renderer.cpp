@@ -156,6 +156,10 @@ void Renderer::PrepareQueued(double budget) {
         // first frame that draws must find every combination that it may need.
         return !_drawnYet || spent < seconds(budget) || spent > seconds(kFrameSeconds);
     };
+    // The start prepares them all at once: their programs first, so that the compiler is let go before the draws.
+    if (!_drawnYet) {
+        _device->BuildProgramsAhead(std::span(_preparations).subspan(_preparationsDone));
+    }
     do {
         _device->Prepare(std::span(&_preparations.at(_preparationsDone), 1));
         ++_preparationsDone;
@@ -169,8 +173,9 @@ void Renderer::PrepareAllBeforeFirstDraw() {
     if (std::exchange(_drawnYet, true) || !HasQueuedPreparations()) {
         return;
     }
-    const std::size_t left = _preparations.size() - _preparationsDone;
-    _device->Prepare(std::span(&_preparations.at(_preparationsDone), left));
+    const std::span<const DrawCombination> left = std::span(_preparations).subspan(_preparationsDone);
+    _device->BuildProgramsAhead(left);
+    _device->Prepare(left);
     FinishPreparations();
 }
 
