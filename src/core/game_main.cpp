@@ -13,6 +13,7 @@
 #include "data/shops/menu_catalog.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
+#include "engine/platform/memory.h"
 #include "field/destination/destination_map.h"
 #include "field/field_manager.h"
 #include "input/command_code.h"
@@ -254,6 +255,8 @@ void GameMain::UpdateReset() {
     Events().Reset();
     TournamentBracket::Abandon();
     _intro.reset();
+    // The scene left behind freed blocks between those that stay, which the logos and the title would not fill.
+    engine::ReturnFreeMemory();
     if (!std::exchange(Flags().titleOnReset, false)) {
         ScreenManager::SideBordersEnabled = false;
         ScreenManager::WideFade = true;
