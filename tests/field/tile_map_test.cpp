@@ -210,6 +210,37 @@ TEST_F(TileMapTest, ALayerKeepsItsQuadsOnceForBothOfTheDrawsThatAFrameMayMakeOfI
     }
 }
 
+// Each kind of draw keeps room for what it can take from a page, in both sets: every tile drawn through the sheet, only
+// the opaque tiles drawn apart, and only the others painting again over an earlier layer's opaque tile.
+TEST_F(TileMapTest, ALayerKeepsIndexRoomForWhatEachOfItsDrawsCanTakeAndEveryViewFitsIt) {
+    // Green ground, opaque but for a hole at column 14, and edges of half blue tiles over two of its cells and the
+    // hole.
+    WriteMap("maps/field", {Layer("ground", 1, {{14, 2, 0}}), Layer("edges", 0, {{12, 2, 3}, {13, 2, 3}, {14, 2, 3}})});
+    Build();
+    ASSERT_TRUE(_map.Load("maps/field"));
+    ASSERT_EQ(_map.layers.size(), 2u);
+    // Four corners a tile; the lists and the two sets' submeshes each keep room for every tile drawn through the
+    // sheet, for the opaque ones drawn apart and for the others that repaint.
+    const auto room = [](std::size_t tiles, std::size_t opaque) {
+        constexpr std::size_t kCopies = 3;
+        return kCopies * 4 * (tiles + opaque + (tiles - opaque));
+    };
+    const std::size_t groundTiles = kColumns * kRows - 1;
+    const TileMapLayer& ground = _map.layers[0];
+    const TileMapLayer& edges = _map.layers[1];
+    EXPECT_EQ(ground.GetIndexRoom(), room(groundTiles, groundTiles));
+    EXPECT_EQ(edges.GetIndexRoom(), room(3, 0));
+    // The views draw the ground's tiles apart, and the edges over its cells paint them again.
+    Show(480, 270, [] { ScreenManager::FillScreenColor(2500, kRed); });
+    EXPECT_EQ(edges.GetRepaintQuadCount(), 2);
+    for (const int centreX : {480, 40 * kCell, 14 * kCell}) {
+        Show(centreX, 270, [] { ScreenManager::FillScreenColor(2570, kRed); });
+        EXPECT_EQ(ground.GetIndexRoom(), room(groundTiles, groundTiles)) << centreX;
+        EXPECT_EQ(edges.GetIndexRoom(), room(3, 0)) << centreX;
+    }
+    EXPECT_EQ(VirtualPixel(14 * kCell - _map.viewX + 4, 2 * kCell - _map.viewY + 9), kBlue);
+}
+
 /// A map may draw from several tile sets of one width: the game sees them laid one under the other. Sets that would
 /// not line up so are refused.
 TEST_F(TileMapTest, AMapDrawsFromTwoTileSetsAndRefusesSetsOfUnequalWidth) {

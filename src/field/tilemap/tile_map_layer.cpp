@@ -307,17 +307,31 @@ void TileMapLayer::BuildMeshes(const MapGeometry& geometry, std::span<const engi
                 mesh->ReserveIndices(opaqueOnPage[index] * kQuadCorners);
             }
         }
-        // Room for every quad of the page, so that whatever part of it a view shows, drawing it makes nothing new.
+        // Room for every quad that each kind of draw can take from the page, so that whatever part of it a view
+        // shows, drawing it makes nothing new: only the opaque tiles are drawn apart, and only the others repaint.
         const std::size_t corners = page.mesh->vertices.size();
-        page.indices.reserve(corners);
-        page.wholeIndices.reserve(corners);
-        page.repaintIndices.reserve(corners);
+        const std::size_t opaqueCorners = opaqueOnPage[index] * (quarters ? 4 * kQuadCorners : kQuadCorners);
+        const std::array<std::size_t, kSubMeshesPerSet> room{corners, opaqueCorners, corners - opaqueCorners};
+        page.indices.reserve(room[kTilesSubMesh]);
+        page.wholeIndices.reserve(room[kOpaqueTilesSubMesh]);
+        page.repaintIndices.reserve(room[kRepaintSubMesh]);
         for (int set = 0; set < 2; ++set) {
             for (const int kind : {kTilesSubMesh, kOpaqueTilesSubMesh, kRepaintSubMesh}) {
-                page.mesh->ReserveIndices(corners, SubMeshOf(kind, set));
+                page.mesh->ReserveIndices(room.at(kind), SubMeshOf(kind, set));
             }
         }
     }
+}
+
+std::size_t TileMapLayer::GetIndexRoom() const {
+    std::size_t room = 0;
+    for (const Page& page : _pages) {
+        room += page.indices.capacity() + page.wholeIndices.capacity() + page.repaintIndices.capacity();
+        for (int subMesh = 0; subMesh < page.mesh->GetSubMeshCount(); ++subMesh) {
+            room += page.mesh->GetSubMesh(subMesh).indices.capacity();
+        }
+    }
+    return room;
 }
 
 void TileMapLayer::SetTextures(std::span<const engine::TextureHandle> pageTextures,

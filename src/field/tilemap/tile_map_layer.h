@@ -58,6 +58,9 @@ public:
     int GetDrawnRectangleCount() const { return _drawnRectangles; }
     /// The quads of those that only paint again a cell that an earlier layer painted whole.
     int GetRepaintQuadCount() const { return _repaintQuads; }
+    /// How many indices the pages keep room for, in the lists that a frame's draws are gathered in and in their
+    /// meshes, which every view fits into.
+    std::size_t GetIndexRoom() const;
 
     void SetDepthWrite(bool write);
     void SetDepthTest(engine::DepthTest test);
