@@ -535,6 +535,19 @@ TEST_F(SkillTeacher, AClickOnAnotherSchoolOrSkillMovesThePointerThereAndASecondO
     EXPECT_TRUE(Reach(ScreenId{62}));
 }
 
+/// A click beside both answers of the teacher's question chooses neither; a click on the answer under the pointer
+/// takes it.
+TEST_F(SkillTeacher, AClickBesideBothAnswersChoosesNeither) {
+    ASSERT_TRUE(Open(ScreenId{58}));
+    for (const auto& [x, y] : {std::pair{480, 420}, std::pair{700, 260}, std::pair{480, 120}}) {
+        Click(x, y);
+        RunFrames(30);
+        EXPECT_EQ(Manager().GetTopScreenId(), ScreenId{58}) << "a click at " << x << ", " << y;
+    }
+    Click(292, 260);  // Buy, under the pointer.
+    EXPECT_TRUE(Reach(ScreenId{59}));
+}
+
 TEST_F(SkillTeacher, ASkillIsPaidForOnlyWhenItIsLearnedAndLeavesTheListOnReturn) {
     ASSERT_TRUE(MenuData::AddSkillAt(0, kFireSpell));
     auto* list = OpenOffer(0);

@@ -6,7 +6,7 @@
 
 namespace ember {
 
-void NewGameStepScreen::HandleListInput(int& cursor, int columns) {
+void NewGameStepScreen::HandleListInput(int& cursor, int columns, bool clearTap) {
     HandleListCommands({
         .confirm = [this] { Decide(); },
         .back = [this] { Back(); },
@@ -24,6 +24,7 @@ void NewGameStepScreen::HandleListInput(int& cursor, int columns) {
                     Decide();
                 }
             },
+        .clearTap = clearTap,
     });
 }
 

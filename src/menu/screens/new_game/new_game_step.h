@@ -15,8 +15,9 @@ protected:
     explicit NewGameStepScreen(ScreenId id) : MenuScreen(id) {}
 
     /// One frame of the usual input: a touch on a command or an entry, or else the keys, which move the cursor over
-    /// the entries in rows of `columns`. A touch on the current entry decides; the page buttons give their keys.
-    void HandleListInput(int& cursor, int columns);
+    /// the entries in rows of `columns`. A touch on the current entry decides; the page buttons give their keys. A tap
+    /// beside every entry reads as the confirm key, unless `clearTap`, where it does nothing.
+    void HandleListInput(int& cursor, int columns, bool clearTap = false);
     /// Another touch or code than the usual ones; true when the screen took it.
     virtual bool OnOtherTouch(std::string_view /*name*/) { return false; }
     virtual bool OnOtherCode(int /*code*/) { return false; }

@@ -88,7 +88,8 @@ void TwoChoiceScreen::OnOpen() {
 }
 
 void TwoChoiceScreen::OnUpdate() {
-    HandleListInput(_cursor, 1);
+    // Either answer may lead far, so a stray tap beside both chooses neither.
+    HandleListInput(_cursor, 1, true);
 }
 
 void TwoChoiceScreen::Decide() {
