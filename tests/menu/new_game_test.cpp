@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_main.h"
+#include "core/option_data.h"
 #include "data/characters/character_master_table.h"
 #include "data/characters/character_record.h"
 #include "data/characters/new_game_setup.h"
@@ -19,6 +20,7 @@
 #include "render/sprites/character_sprite.h"
 #include "support/menu_screen_test.h"
 #include "text/sources/message_table.h"
+#include "text/sources/text_util.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 #include "text/widgets/ui_widget.h"
@@ -217,11 +219,25 @@ TEST_F(NewGame, TheKeyUnderTheCursorStandsOnALitTile) {
 }
 
 /// Nothing on the keyboard itself finishes a name, so a line under it names the key that does, and the button.
-TEST_F(NewGame, TheKeyboardSaysWhichKeyFinishesTheNameAndThatKeyDoes) {
+/// The line under the keys names the controls that are shown: with the on-screen buttons, Back to erase a letter and
+/// Done to finish, and no Tab; with the key guide, Tab. Each does what the line says.
+TEST_F(NewGame, TheKeyboardsHintNamesTheControlsShownAndTheyDoAsTheHintSays) {
     ReachTheName();
-    const auto hint = Current<HeroNameScreen>().FindChild<UiLabel>("msg_system_1486_Hint_center");
+    const auto hint = Current<HeroNameScreen>().FindChild<UiLabel>(HeroNameScreen::kHint);
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->IsVisible());
+    ASSERT_FALSE(AreTouchControlsOff());
+    for (const std::string_view word : {"Back", "Done"}) {
+        EXPECT_NE(hint->GetText().find(word), std::string::npos) << hint->GetText();
+    }
+    EXPECT_EQ(hint->GetText().find("Tab"), std::string::npos) << hint->GetText();
+    const std::string name = Current<HeroNameScreen>().GetName();
+    ASSERT_FALSE(name.empty());
+    Click(886, 512);  // Back, in the corner.
+    EXPECT_EQ(Current<HeroNameScreen>().GetName(), name.substr(0, name.size() - 1));
+
+    GameMain::Options().SetFlag(OptionData::kKeyGuide);
+    RunFrames(1);
     EXPECT_NE(hint->GetText().find("Tab"), std::string::npos) << hint->GetText();
     PressKey("Tab");
     EXPECT_TRUE(Reach(ScreenId::FirstSelection));

@@ -11,6 +11,7 @@
 #include "menu/menu_manager.h"
 #include "menu/panels/menu_command_panel.h"
 #include "render/sprites/character_sprite.h"
+#include "text/sources/text_util.h"
 #include "text/widgets/ui_icon_widget.h"
 #include "text/widgets/ui_label.h"
 
@@ -143,6 +144,8 @@ void HeroNameScreen::OnOpen() {
     _cursor = 0;
     RefreshKeys();
     RefreshName();
+    _hintMessage = 0;
+    RefreshHint();
     if (const auto icon = FindChild<UiIconWidget>(kLeadIcon)) {
         icon->SetGraphicForMember(0);
         icon->SetSpriteFacing(Facing::kDown);
@@ -204,7 +207,16 @@ void HeroNameScreen::RefreshName() {
     }
 }
 
+void HeroNameScreen::RefreshHint() {
+    const int message = AreTouchControlsOff() ? kKeysHintMessage : kButtonsHintMessage;
+    if (message != _hintMessage) {
+        _hintMessage = message;
+        SetLabelMessageId(kHint, message);
+    }
+}
+
 void HeroNameScreen::OnUpdate() {
+    RefreshHint();
     HandleListCommands({
         .confirm = [this] { PressKey(); },
         .back = [this] { Erase(); },

@@ -19,8 +19,11 @@ public:
     static constexpr std::string_view kNameLabel = "msg_system_none_Name_center";
     static constexpr std::string_view kLeadIcon = "icon_1";
     static constexpr std::string_view kPageKey = "msg_system_112_Page_center";
-    /// The line under the keys that says how a key is typed by touch and how the name is finished.
+    /// The line under the keys that says how a key is typed by touch and how the name is finished. With the
+    /// on-screen buttons it names them, Back to erase a letter and Done to finish; else the keys.
     static constexpr std::string_view kHint = "msg_system_1486_Hint_center";
+    static constexpr int kKeysHintMessage = 1486;
+    static constexpr int kButtonsHintMessage = 1616;
     /// The button beside the name that finishes it, for a mouse or a finger; Tab does the same.
     static constexpr std::string_view kDoneButton = "btn_cmd_done";
     /// The lit tile behind the key under the cursor: the highlight alone hardly shows on so small a key.
@@ -52,6 +55,8 @@ private:
     std::string_view PadMark() const;
     void RefreshKeys();
     void RefreshName();
+    /// Fits the hint to the controls shown, which the first touch may bring while the screen is open.
+    void RefreshHint();
     void PressKey();
     void Erase();
     void Confirm();
@@ -63,6 +68,7 @@ private:
     int _pageB = 0;
     int _cursor = 0;
     int _language;
+    int _hintMessage = 0;
     std::array<bool, kKeyCount + kColumns> _skipKeys{};
 };
 
