@@ -178,6 +178,9 @@ struct FormationSnapshot {
     std::array<FormationEntry, kSlotCapacity> slots{};
     std::array<int, kMemberIndexCapacity> memberIndex{};
     std::array<SignedDistance, kSlotCapacity> formation{};  ///< Offset of group g from group 0's centre.
+    /// The sum of the groups' `membersAtStart`, kept with them so that a switch of formation brings the bar's weights
+    /// along; 0 rates the first group alone.
+    int barWeight = 0;
     SideRecord record;
     std::array<CombatantRecord, kCombatantCapacity> combatants{};
 
@@ -207,9 +210,8 @@ struct BattleSide : FormationSnapshot {
     int frontReset = 0;  ///< Where a group shift puts a combatant pushed beyond the front limit.
     int exitLine = 0;    ///< At or beyond it a combatant leaves the field.
 
-    int barValue = 0;   ///< 0-255, from the levels of the side's groups.
-    int barStart = 0;   ///< `barValue` at set-up.
-    int barWeight = 0;  ///< The members of the side's groups at set-up; 0 rates the first group alone.
+    int barValue = 0;  ///< 0-255, from the levels of the side's groups.
+    int barStart = 0;  ///< `barValue` at set-up.
     int levelBase = 0;
     int levelBias = 0;
 

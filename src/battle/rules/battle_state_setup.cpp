@@ -92,7 +92,6 @@ void BattleState::SetUpBattle() {
         MeasureBetween(first.moveY, second.moveY, first.homeY, second.homeY);
     }
     RestoreFormationA(formationSnapshot0);
-    NoteGroupStrengths(a);
     ClearStepMarks(a.combatants, a.liveCount);
 
     const int q = r + 2 * RecordByte(26);

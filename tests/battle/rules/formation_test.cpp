@@ -403,6 +403,45 @@ TEST_F(SetUpTest, TheBarRatesTheFirstGroupsLevelsWithTheFourthModifierTwice) {
     EXPECT_EQ(a.barValue, state->LevelA(0));
 }
 
+TEST_F(SetUpTest, TheBarStartsFullInWhicheverFormationTheArmyWalksInto) {
+    // Formation 0 puts two groups of two in the field; formation 1 one group of three and keeps the fourth soldier in
+    // an entry that no group lists, so its groups hold fewer members than formation 0's.
+    BattleSide& a = A();
+    for (int i = 0; i < 4; ++i) {
+        a.combatants[static_cast<std::size_t>(i)] = CombatantRecord{};
+        a.combatants[static_cast<std::size_t>(i)].gaugeE = 120;
+        a.memberIndex[static_cast<std::size_t>(i)] = i;
+    }
+    a.slotCount = 2;
+    a.groupCount = 2;
+    a.slots[0] = FormationEntry{0, 2};
+    a.slots[1] = FormationEntry{2, 2};
+    a.groups[0] = CombatantGroup{1, 0, 0, {0}, 0};
+    a.groups[1] = CombatantGroup{1, 0, 0, {1}, 0};
+    state->NoteGroupStrengths(a);
+    state->SaveFormationA(state->formationSnapshot0);
+    a.groupCount = 1;
+    a.slots[0] = FormationEntry{0, 3};
+    a.slots[1] = FormationEntry{3, 1};
+    state->NoteGroupStrengths(a);
+    state->SaveFormationA(state->formationSnapshot1);
+
+    state->RestoreFormationA(state->formationSnapshot0);
+    state->RateSideA();
+    a.barStart = a.barValue;
+    ASSERT_GT(a.barStart, 0);
+
+    // The snapshots hold no way between them, so each walk arrives at once; the intro walks without presentation.
+    state->actionFlags |= 0x80;
+    for (const int line : {1, 0, 1}) {
+        state->selectedLine = line;
+        ASSERT_TRUE(state->StepWalkAndSwitchFormation());
+        ASSERT_EQ(a.Tables(), line != 0 ? state->formationSnapshot1 : state->formationSnapshot0);
+        state->RateSideA();
+        EXPECT_EQ(a.barValue, a.barStart) << "formation " << line;
+    }
+}
+
 TEST_F(SetUpTest, CombatantsStandOnTheirEntrysLineMirroredOnSideB) {
     for (BattleSide* side : {&A(), &B()}) {
         side->slotCount = 2;
