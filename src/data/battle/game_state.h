@@ -90,7 +90,8 @@ struct GameState {
 
     GameState() = delete;
 
-    /// Gives every field its value for a fresh game, but for the few that are always written before they are read.
+    /// Gives every field its value for a fresh game, as a new process would find it but for what a battle's set-up
+    /// writes before it reads.
     static void Reset();
     /// Clears what one battle must not pass on to the next.
     static void ResetBattleState();
