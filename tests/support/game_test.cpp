@@ -2,10 +2,12 @@
 
 #include <filesystem>
 
+#include "battle/rules/battle_tables.h"
 #include "core/game_bootstrap.h"
 #include "core/option_data.h"
 #include "core/options_file.h"
 #include "core/util/game_util.h"
+#include "data/battle/game_state.h"
 #include "data/progress/progress_record.h"
 #include "engine/app/time.h"
 #include "engine/scene/scene_object.h"
@@ -17,7 +19,10 @@ namespace ember::test {
 
 GameTest::GameTest(engine::AppOptions options) : EngineTest(std::move(options)) {
     GameMain::ClearRegistry();
-    // A cold start finds no menu picture decoded, whichever test ran before.
+    // A cold start finds no battle under way, the army tables as their file has them and no menu picture decoded,
+    // whichever test ran before.
+    GameState::Reset();
+    BattleTables::Reset();
     MenuResourceCache::UnloadAll();
     GameUtil::Seed(1);
 }

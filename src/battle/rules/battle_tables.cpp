@@ -47,6 +47,17 @@ void BattleTables::Install(const BattleTableData& data) {
     Installed() = std::make_unique<BattleTableData>(data);
 }
 
+void BattleTables::Reset() {
+    Installed().reset();
+    randomIndex = 0;
+    battleRequestArg = 0;
+    battleKind = 0;
+    leaderIdA = 0;
+    soundMuteFlags = 0;
+    carryCountsA = {};
+    carryCountsB = {};
+}
+
 int BattleTables::ReadU16(ByteView bytes, int position) {
     return bytes[static_cast<std::size_t>(position)] + 256 * bytes[static_cast<std::size_t>(position + 1)];
 }

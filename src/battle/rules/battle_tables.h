@@ -188,6 +188,9 @@ public:
     static const BattleTableData& Data();
     /// Puts tables in place of the file's, for tests and tools.
     static void Install(const BattleTableData& data);
+    /// Drops installed tables, so that the next use reads the file again, and sets the running values below back to
+    /// their first ones.
+    static void Reset();
 
     // Values of the running game, shared by every battle.
     static inline int randomIndex = 0;

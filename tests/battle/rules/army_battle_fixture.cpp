@@ -9,6 +9,11 @@ void ArmyBattleTest::SetUp() {
     InstallScript("end\n");
 }
 
+void ArmyBattleTest::TearDown() {
+    // The next test reads the game's own tables.
+    BattleTables::Reset();
+}
+
 void ArmyBattleTest::InstallScript(std::string_view source) {
     _tables = std::make_unique<BattleTableData>();
     BattleTableData& data = *_tables;

@@ -15,6 +15,7 @@ namespace ember::test {
 class ArmyBattleTest : public GameTest {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     /// Installs tables whose script is this source; a label's script position is then `Label(name)`.
     void InstallScript(std::string_view source);

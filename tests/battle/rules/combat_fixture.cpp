@@ -91,8 +91,7 @@ CombatTest::CombatTest() : tables(Tables()) {
 }
 
 CombatTest::~CombatTest() {
-    BattleTables::randomIndex = 0;
-    BattleTables::battleKind = 0;
+    BattleTables::Reset();
 }
 
 void CombatTest::Install() {

@@ -18,6 +18,7 @@ protected:
         BattleTables::randomIndex = 0;
         state = std::make_unique<BattleState>();
     }
+    ~RuleHelpers() override { BattleTables::Reset(); }
 
     /// The next draw reads this byte.
     void NextByte(int byte) {

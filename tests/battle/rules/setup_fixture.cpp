@@ -40,6 +40,7 @@ SetUpTest::SetUpTest() {
 }
 
 SetUpTest::~SetUpTest() {
+    BattleTables::Reset();
     GameMain::ClearRegistry();
 }
 

@@ -17,7 +17,7 @@ protected:
         tables = BattleTables::Data();
         battle = std::make_unique<BattleState>();
     }
-    void TearDown() override { BattleTables::Install(tables); }
+    void TearDown() override { BattleTables::Reset(); }
 
     void UseScript(std::initializer_list<std::int16_t> steps) {
         BattleTableData data = tables;
