@@ -11,6 +11,7 @@
 #include "data/progress/progress_record.h"
 #include "engine/app/time.h"
 #include "engine/scene/scene_object.h"
+#include "render/display/display_model.h"
 #include "render/screen_manager.h"
 #include "storage/save/save_manager.h"
 #include "text/widgets/menu_resource_cache.h"
@@ -19,11 +20,12 @@ namespace ember::test {
 
 GameTest::GameTest(engine::AppOptions options) : EngineTest(std::move(options)) {
     GameMain::ClearRegistry();
-    // A cold start finds no battle under way, the army tables as their file has them and no menu picture decoded,
-    // whichever test ran before.
+    // A cold start finds no battle under way, the army tables as their file has them, no menu picture decoded and no
+    // model read ahead, whichever test ran before.
     GameState::Reset();
     BattleTables::Reset();
     MenuResourceCache::UnloadAll();
+    DisplayModel::RemovePreload(nullptr);
     GameUtil::Seed(1);
 }
 
