@@ -108,6 +108,31 @@ TEST_F(SkillScreens, TheSlotListsOwnQueriesKeepTheUsedSlotsFirst) {
     EXPECT_EQ(MenuData::CountListAAt(0), 2);
 }
 
+/// A member whose slots hold nothing is told so where the details would stand, in either language, and the words go
+/// once a slot is filled.
+TEST_F(SkillScreens, AMemberWithEmptySlotsIsToldSoUntilASlotIsFilled) {
+    constexpr std::string_view kNoSkills = "msg_system_1617_NoSkills_center";
+    for (const int language : {LanguageSetting::kEnglish, LanguageSetting::kJapanese}) {
+        SCOPED_TRACE(language);
+        GameMain::SetLanguage(language);
+        auto* slots = OpenSlots();
+        ASSERT_NE(slots, nullptr);
+        const auto words = slots->FindChild<UiLabel>(kNoSkills);
+        ASSERT_NE(words, nullptr);
+        EXPECT_TRUE(words->IsVisible());
+        EXPECT_EQ(words->GetText(),
+                  language == LanguageSetting::kEnglish ? "No skills yet." : "わざは、まだありません。");
+        const auto detail = slots->FindChildWidget("msg_skillInfo_none_Detail");
+        EXPECT_FALSE(detail && detail->IsVisible());
+    }
+    MenuData::AddToListAAt(0, kParry);
+    auto* slots = OpenSlots();
+    ASSERT_NE(slots, nullptr);
+    const auto words = slots->FindChildWidget(kNoSkills);
+    ASSERT_NE(words, nullptr);
+    EXPECT_FALSE(words->IsVisible());
+}
+
 TEST_F(SkillScreens, LearningASpellOfAnotherSchoolDrivesOutTheOldSchool) {
     ASSERT_TRUE(MenuData::AddSkillAt(0, kWindSpell));
     EXPECT_EQ(Hero().LevelB1, 1) << "the first spell of a school opens it";

@@ -27,6 +27,8 @@ constexpr std::string_view kDetailIcon = "pic_none_DetailIcon";
 constexpr std::string_view kValue = "msg_system_none_Value_right";
 constexpr std::string_view kDescription = "msg_skillInfo_none_Detail";
 constexpr std::string_view kWarning = "msg_system_591_Warning";
+/// Stands where the details would while no slot holds a skill.
+constexpr std::string_view kNoSkills = "msg_system_1617_NoSkills_center";
 constexpr std::array<std::string_view, 2> kDecorations{"pic_help_frame", "msg_system_810_ValueCaption"};
 constexpr std::string_view kQuestion = "msg_system_592_Question_center";
 constexpr std::array<std::string_view, 2> kAnswers{"msg_system_53_Yes", "msg_system_54_No"};
@@ -137,6 +139,7 @@ void SkillSlotScreen::BuildList() {
     for (const std::string_view name : kDecorations) {
         SetVisible(*this, name, any);
     }
+    SetVisible(*this, kNoSkills, !any);
     if (!_questionMode) {
         _cursorLimit = _slotCount;
     }
