@@ -288,6 +288,19 @@ TEST_F(SaveScreens, WithNothingKeptTheListsThatLoadSaySoAndAreLeftByBack) {
     EXPECT_EQ(detail(), freeSlot);
 }
 
+/// In Japanese the list calls a save a record, as its other labels and the help about saving do.
+TEST_F(SaveScreens, InJapaneseAFreeSlotIsAnEmptyRecord) {
+    BootIdle();
+    GameMain::SetState(MainState::Title);
+    GameMain::SetLanguage(LanguageSetting::kJapanese);
+    ASSERT_TRUE(Open(ScreenId::SaveList));
+    const auto label = Manager().GetCurrentScreen()->GetRoot()->FindChild<UiLabel>("msg_system_40_Empty_center");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), "この記録は空いています。");
+    const std::string help = MessageTable::GetText(MessageCategory::System, 12);
+    EXPECT_EQ(help.find("スロット"), std::string::npos) << help;
+}
+
 TEST_F(SaveScreens, WithNoNumberedSlotUsedEveryListOpensOnTheFirstSlotEvenBesideAnAutomaticRecord) {
     BootIdle();
     test::MakePlayed(GameMain::Progress());
