@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "core/game_main.h"
@@ -368,11 +369,18 @@ TEST_F(FieldTest, TheDepthSortKeepsTheListOrderOfOneRow) {
     EnterMap("village", 40, 20, Facing::kDown);
     CharacterSprite* person = Field().GetFieldObject(1);
     ASSERT_NE(person, nullptr);
+    // Other figures of the map may stand higher up; only the order of these two counts.
+    const auto leaderFirst = [this, person] {
+        const std::vector<CharacterSprite*> sorted = Field().GetObjectsSortedByY();
+        const auto leader = std::ranges::find(sorted, &Leader());
+        const auto other = std::ranges::find(sorted, person);
+        EXPECT_TRUE(leader != sorted.end() && other != sorted.end());
+        return leader < other;
+    };
     person->_pixelY = Leader()._pixelY;
-    const std::vector<CharacterSprite*> sorted = Field().GetObjectsSortedByY();
-    EXPECT_EQ(sorted.front(), &Leader());
+    EXPECT_TRUE(leaderFirst());
     person->_pixelY = Leader()._pixelY - 8;
-    EXPECT_EQ(Field().GetObjectsSortedByY().front(), person);
+    EXPECT_FALSE(leaderFirst());
 }
 
 TEST_F(FieldTest, OnTheCrowdedMapAFigureJustBelowANeighbourIsDrawnOverIt) {
