@@ -236,6 +236,14 @@ void SceneStage::HideWaitingMembers() {
             }
         }
     }
+    // A battle that plays by itself skips the run-in, and with it the run-off by which a hero who directs from the
+    // reserve leaves the stage; the hero's place lies at the stage's edge, where a raised arm would show.
+    constexpr int kReservePlace = 5;
+    if (GameState::PresetActive && progress.IsModeOne() && GameState::EventBattleCode != kRepeatedChallengeBattle) {
+        if (CharacterSprite* sprite = Sprite(kReservePlace)) {
+            sprite->SetGone(true);
+        }
+    }
     // The repeat of the challenge shows only the places that stood on the field, and never character 2, unless the
     // challenge was fought with the hero in the reserve.
     constexpr int kReserveCommander = 2;

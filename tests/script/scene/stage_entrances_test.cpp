@@ -231,6 +231,36 @@ TEST_F(StageEntranceTest, SomeBattlesSetTheStageUpWithFewerFiguresOrWithFiguresO
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
+/// A battle that plays by itself has no run-in, so a hero who directs from the reserve never runs off the stage: the
+/// hero's figure is gone from the first frame, as it is after the run-off of any other battle, while the members on
+/// the field stand in sight. Without the reserve, or in a battle that runs in, the figure stays for its entrance.
+TEST_F(StageEntranceTest, AHeroWhoDirectsFromTheReserveInABattleThatPlaysByItselfStandsOffTheStage) {
+    ProgressRecord& progress = GameMain::Progress();
+    constexpr int kReservePlace = 5;
+    progress._formationSlots[kReservePlace] = progress._members[0];
+    progress._formationSlots[0] = kNoCharacter;
+    const auto gone = [this](int place) {
+        const CharacterSprite* sprite = Stage().Sprite(place);
+        return sprite == nullptr || sprite->IsGone();
+    };
+    struct Case {
+        bool preset;
+        int mode;
+        bool reserveGone;
+    };
+    for (const Case& c : {Case{true, 1, true}, Case{true, 0, false}, Case{false, 1, false}}) {
+        SCOPED_TRACE(::testing::Message() << "preset " << c.preset << ", mode " << c.mode);
+        GameState::PresetActive = c.preset;
+        progress._mode = c.mode;
+        Player().Initialize();
+        EXPECT_EQ(gone(kReservePlace), c.reserveGone);
+        EXPECT_FALSE(gone(1));
+    }
+    GameState::PresetActive = false;
+    progress._mode = 0;
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
 TEST_F(StageEntranceTest, WithoutTheTrackFlagTheMembersStandForTheCommonRunIn) {
     Player().Initialize();
     const engine::Vec2 home = At(0);
