@@ -3,7 +3,8 @@
 namespace ember {
 
 // The second chapter's foes, 300 to 304, are drawn with pictures of the first chapter's (the marsh wisp, the thorn
-// toad, the gloom bat and the gloam warden) and stand as large as those.
+// toad, the gloom bat and the gloam warden) and stand as large as those. The light-tower's effigy, 307, stands as large
+// as the heap of wrack that it is met as, so that the arrow points at the heap and, low, at the risen effigy's feet.
 // clang-format off
 const CheckedArray<engine::Vec2, kEnemyCount> GameState::EnemySpriteSizes = {{{
     {64, 56},   {48, 48},   {64, 56},   {88, 64},   {64, 56},   {72, 72},   {88, 72},   {88, 88},    // 0
@@ -44,7 +45,7 @@ const CheckedArray<engine::Vec2, kEnemyCount> GameState::EnemySpriteSizes = {{{
     {64, 56},   {136, 20},  {136, 60},  {72, 48},   {72, 48},   {32, 32},   {32, 32},   {136, 60},   // 280
     {64, 56},   {96, 128},  {0, 0},     {0, 0},     {72, 136},  {48, 60},   {64, 60},   {56, 72},    // 288
     {56, 72},   {56, 72},   {56, 72},   {136, 136}, {40, 40},   {48, 32},   {64, 64},   {48, 32},    // 296
-    {96, 128},  {96, 112},  {88, 120},  {88, 128},  {0, 0},     {0, 0},     {136, 168}, {136, 168},  // 304
+    {96, 128},  {96, 112},  {88, 120},  {64, 34},   {0, 0},     {0, 0},     {136, 168}, {136, 168},  // 304
     {136, 168}, {136, 168}, {136, 168}, {136, 168}, {136, 168}, {136, 168}, {136, 168}, {136, 168},  // 312
 }}};
 // clang-format on

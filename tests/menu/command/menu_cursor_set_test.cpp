@@ -160,8 +160,8 @@ TEST_F(MenuCursorSetTest, TheArrowThatMovesOnToTheNextFoeStandsByThatFoesSize) {
     GameState::PositionEnabled.fill(false);
 }
 
-/// Where a foe's picture stands on the screen: its model's first frame, scaled as the stage draws it, on the point on
-/// which the foe stands.
+/// Where a foe's picture stands on the screen: its model's first frame (of its own model, or of the form that it has
+/// changed into), scaled as the stage draws it, on the point on which the foe stands.
 struct DrawnPicture {
     std::string name;
     float left, top, right, bottom;
@@ -171,9 +171,9 @@ struct DrawnPicture {
     }
 };
 
-DrawnPicture DrawnPictureOf(int position) {
+DrawnPicture DrawnPictureOf(int position, int form = 0) {
     const int kind = At(GameState::EnemyEntries, position).KindId;
-    const std::optional<engine::Bytes> file = FileUtil::ReadBytes(MapModel::FileName(kind + 1));
+    const std::optional<engine::Bytes> file = FileUtil::ReadBytes(MapModel::FileName(form != 0 ? form : kind + 1));
     if (!file) {
         ADD_FAILURE() << "no model for enemy " << kind;
         return {};
@@ -195,9 +195,16 @@ DrawnPicture DrawnPictureOf(int position) {
 }
 
 /// The battles that the story's scripts and figures start with foes of their own: the first beacon's warden, the
-/// tide-host on the Salt Road and in the light-tower, the Drowned Lamp, Bram's drill and the Ember Road's toll
-/// bandits.
-constexpr std::array kStoryBattles{90, 112, 240, 219, 220};
+/// tide-host on the Salt Road and in the light-tower, the Drowned Lamp, the light-tower's heap of wrack, Bram's drill
+/// and the Ember Road's toll bandits.
+constexpr std::array kStoryBattles{90, 112, 240, 218, 219, 220};
+
+/// The forms that a story battle's first foe changes into: the light-tower's heap of wrack rises as the Wrack Effigy.
+struct ChangedForm {
+    int battle;
+    int model;
+};
+constexpr std::array kChangedForms{ChangedForm{218, 315}};
 
 /// The foes that the first chapter meets, each drawn with a picture of its own.
 constexpr std::array kFirstChapterFoes{0, 1, 16, 17, 32, 80, 96, 144, 160, 176, 260};
@@ -263,11 +270,20 @@ TEST_F(StoryBattleArrowTest, TheArrowPointsIntoThePictureOfTheFoeThatItMarks) {
             menu.PlaceTargetMarker(foes, foes[static_cast<std::size_t>(position)], MenuCursorSet::kPositionMode);
             // The pointer's tip is the middle of its right edge.
             const engine::Vec2 tip{marker.GetX() + drawn.x, marker.GetY() + drawn.y / 2};
-            const DrawnPicture picture = DrawnPictureOf(position);
-            EXPECT_TRUE(picture.Holds(tip)) << "battle " << battle << ", foe " << position << " (enemy "
-                                            << At(GameState::EnemyEntries, position).KindId << "): the tip at " << tip.x
-                                            << ", " << tip.y << " is off its picture " << picture.left << ".."
-                                            << picture.right << " by " << picture.top << ".." << picture.bottom;
+            std::vector<int> forms{0};
+            for (const ChangedForm& changed : kChangedForms) {
+                if (changed.battle == battle && position == 0) {
+                    forms.push_back(changed.model);
+                }
+            }
+            for (const int form : forms) {
+                const DrawnPicture picture = DrawnPictureOf(position, form);
+                EXPECT_TRUE(picture.Holds(tip))
+                    << "battle " << battle << ", foe " << position << " (enemy "
+                    << At(GameState::EnemyEntries, position).KindId << ", form " << form << "): the tip at " << tip.x
+                    << ", " << tip.y << " is off its picture " << picture.left << ".." << picture.right << " by "
+                    << picture.top << ".." << picture.bottom;
+            }
             EXPECT_GE(marker.GetX(), 0) << "battle " << battle << ", foe " << position;
             EXPECT_GE(marker.GetY(), 0) << "battle " << battle << ", foe " << position;
             EXPECT_LE(marker.GetX() + drawn.x, kScreen.x) << "battle " << battle << ", foe " << position;
