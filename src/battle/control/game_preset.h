@@ -137,6 +137,11 @@ public:
     /// of the map that the battle named.
     void LoadDefaultBackground();
     void LookupPresetByName();
+    /// Loads again the map that the battle began on, with its own waves: a scene that darkens the stage and lights it
+    /// again leaves the battle where it was fought.
+    void ReloadBattleBackground();
+    /// The name of the map behind the stage now; empty before one or for a moving picture.
+    const std::string& BackgroundName() const { return _backgroundName; }
 
     /// While set, every input test below answers false: a scene holds the battle still.
     static inline bool InputLocked = false;
@@ -390,6 +395,9 @@ private:
     bool _commandInputReady = false;
     std::unique_ptr<SceneScriptPlayer> _stage;
     std::unique_ptr<TileMap> _background;
+    /// The map that the battle began on, and the one that stands behind the stage now.
+    std::string _battleBackgroundName;
+    std::string _backgroundName;
     /// The pair battle and the escort battle stand before a moving picture instead of a map.
     std::unique_ptr<BackgroundLayerSlot> _effectBackground;
     /// Shakes the background; stepped every frame, at rest until a battle's rule or its start sets it going.

@@ -174,6 +174,8 @@ void GamePreset::LoadBattleBackground() {
         const bool numbered = battle >= 1 && battle <= kBattleDefinitionCount;
         GameState::BattleRow = numbered ? MasterData::BattleDefinitionTable[battle - 1] : NoDefinition();
     }
+    _battleBackgroundName.clear();
+    _backgroundName.clear();
     if (GameState::EventCode28 || GameState::EventCode21) {
         _effectBackground = std::make_unique<BackgroundLayerSlot>();
         _effectBackground->Start(GameState::EventCode28 ? BackgroundLayerSlot::Kind::Reel
@@ -193,9 +195,12 @@ void GamePreset::LoadBattleBackground() {
     }
     ClassifyBackground(GameState::MapName);
     ApplyBackgroundWaves(GameState::MapName);
-    if (!_background->Load(GameState::MapName)) {
-        _background->Load(GameState::kDefaultMapName);
+    _battleBackgroundName = GameState::MapName;
+    if (!_background->Load(_battleBackgroundName)) {
+        _battleBackgroundName = GameState::kDefaultMapName;
+        _background->Load(_battleBackgroundName);
     }
+    _backgroundName = _battleBackgroundName;
     _background->FinishLoading();
     _background->SetScroll(_background->mapWidth / 2 - 6, _background->mapHeight / 2 + 1, 0, 0);
     GameState::MapName = saved;
@@ -251,6 +256,7 @@ void GamePreset::ReloadBackground(std::string_view map, std::string_view wavesOf
         return;
     }
     _background->Load(map);
+    _backgroundName = map;
     _background->FinishLoading();
     _background->SetScroll(_background->mapWidth / 2 - 6, _background->mapHeight / 2 + 1);
 }
@@ -261,6 +267,13 @@ void GamePreset::LoadDefaultBackground() {
 
 void GamePreset::LookupPresetByName() {
     ReloadBackground(kSecondBackground, GameState::MapName);
+}
+
+void GamePreset::ReloadBattleBackground() {
+    if (_battleBackgroundName.empty()) {
+        return;
+    }
+    ReloadBackground(_battleBackgroundName, _battleBackgroundName);
 }
 
 }  // namespace ember

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "battle/control/game_preset.h"
+#include "core/game_main.h"
 #include "data/battle/game_state.h"
 #include "field/models/map_model.h"
 #include "render/sprites/character_sprite.h"
@@ -60,13 +62,19 @@ TEST_F(ModelSwapTest, TheRiseHoldsTheScriptOnItsLineUntilTheMotionEndsAndThenSho
 }
 
 TEST_F(ModelSwapTest, TheFallFlashesDarkensAndEndsOnTheLastFormWithTheBurstsQueued) {
+    // The effigy is fought in the light-tower's hall, and lies a heap there once the stage lights again.
+    GameState::MapName = "maps/battle/hall";
+    GameMain::Preset().LoadBattleBackground();
     int passes = 0;
     const std::vector<int> lines = Poll("ModelSwapG", passes);
     EXPECT_EQ(lines.back(), 0);
     Poll("ModelSwapGStep", passes);
+    EXPECT_EQ(GameMain::Preset().BackgroundName(), "maps/battle/hall");
     EXPECT_EQ(Stage().Model(10)->GetModelNumber(), 311);
     EXPECT_EQ(Queued(), std::vector<std::string>{std::string(SceneCommandText(SceneCommand::TargetBursts))});
     Player().Queue().Clear();
+    GameMain::Preset().Dispose();
+    GameState::MapName = GameState::kDefaultMapName;
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 

@@ -189,8 +189,9 @@ bool ModelSwapCommands::StepFallEffects() {
             PlaySound(kFlareSound);
             break;
         case kDarkenFrame:
+            // The effigy falls where it was fought: the stage lights again on the battle's own map, not on another.
             _player.ScreenFade().InitTo(0, kDarkenLength, false);
-            GameMain::Preset().LookupPresetByName();
+            GameMain::Preset().ReloadBattleBackground();
             break;
         case kFallDissolveFrame:
             PlaySound(kDissolveSound);
