@@ -1,9 +1,12 @@
 #include <GLES3/gl3.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <tuple>
@@ -20,6 +23,8 @@
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/texture.h"
 #include "engine/object/live_count.h"
+#include "engine/platform/folders.h"
+#include "engine/platform/resources.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/mesh_renderer.h"
@@ -1114,6 +1119,29 @@ TEST_F(Text, StandsUprightOnItsBaselineInEnglishAndJapanese) {
 
     EXPECT_EQ(_font->GetGlyph(U'灯').advance, 31);
     EXPECT_EQ(_font->GetAdvance(U'\n'), 1);
+}
+
+/// What the allocator has handed out, in its small blocks and its mapped ones.
+std::size_t HeapInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+TEST(FontFile, TheTypefaceReadsItsFileAsItsGlyphsNeedItAndNeverHoldsItWhole) {
+    const std::size_t fileBytes =
+        std::filesystem::file_size(folders::Content() / ResourcePath(ResourceKind::Font, Font::kDefaultName));
+    ASSERT_GT(fileBytes, 1u << 20);
+    const std::size_t before = HeapInUse();
+    FontHandle font = Font::Load();
+    for (const char32_t character : std::u32string_view(U"Emberroad: a lantern at dusk. 灯りの街道へ、ようこそ！")) {
+        font->GetGlyph(character);
+    }
+    const std::size_t held = HeapInUse() - before;
+    // The typeface's own tables and the glyphs' strip of texture, which together are less than the file.
+    EXPECT_LT(held, fileBytes) << held << " bytes held for a file of " << fileBytes;
+    EXPECT_EQ(font->GetGlyph(U'灯').advance, 31);
+    EXPECT_TRUE(font->HasGlyph(U'L'));
+    EXPECT_EQ(Font::Load("fonts/none"), nullptr);
 }
 
 TEST_F(Text, TheTextureGrowsOnlyAsItsRowsFillAndTextLaidOutBeforeItGrewStillDraws) {

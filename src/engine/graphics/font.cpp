@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <unordered_map>
 
 #include "engine/app/time.h"
 #include "engine/graphics/texture.h"
 #include "engine/platform/errors.h"
+#include "engine/platform/folders.h"
 #include "engine/platform/resources.h"
 
 namespace engine {
@@ -61,18 +64,55 @@ private:
     int _bottom = 0;
 };
 
+/// A font file that the typeface reads as it needs its parts: a typeface of both languages is megabytes, of which
+/// drawing a few hundred characters reads a small part, so the file is never held in memory whole.
+class FontFile {
+public:
+    explicit FontFile(const std::filesystem::path& path) : _file(std::fopen(path.c_str(), "rb"), std::fclose) {
+        if (!_file || std::fseek(_file.get(), 0, SEEK_END) != 0) {
+            throw DataError("a font file cannot be read");
+        }
+        const long size = std::ftell(_file.get());
+        if (size < 0) {
+            throw DataError("a font file cannot be read");
+        }
+        _stream.size = static_cast<unsigned long>(size);
+        _stream.descriptor.pointer = _file.get();
+        _stream.read = &Read;
+    }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+
+    FT_Stream GetStream() { return &_stream; }
+
+private:
+    /// A count of 0 only moves to the offset, and gives 0 when it could.
+    static unsigned long Read(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+        auto* file = static_cast<std::FILE*>(stream->descriptor.pointer);
+        if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
+            return count == 0 ? 1 : 0;
+        }
+        return count == 0 ? 0 : std::fread(buffer, 1, count, file);
+    }
+
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> _file;
+    FT_StreamRec _stream{};
+};
+
 }  // namespace
 
 class Font::Face {
 public:
-    Face(Bytes file, int size) : _file(std::move(file)), _size(size) {
+    Face(const std::filesystem::path& file, int size) : _file(file), _size(size) {
         FT_Library library = nullptr;
         if (FT_Init_FreeType(&library) != 0) {
             throw std::runtime_error("the font library cannot start");
         }
         _library.reset(library);
-        if (FT_New_Memory_Face(library, _file.data(), static_cast<FT_Long>(_file.size()), 0, &_face) != 0 ||
-            FT_Set_Pixel_Sizes(_face, 0, size * kOversampling) != 0) {
+        FT_Open_Args open{};
+        open.flags = FT_OPEN_STREAM;
+        open.stream = _file.GetStream();
+        if (FT_Open_Face(library, &open, 0, &_face) != 0 || FT_Set_Pixel_Sizes(_face, 0, size * kOversampling) != 0) {
             throw DataError("a font file is damaged");
         }
         _atlas->wrapMode = WrapMode::Clamp;
@@ -165,7 +205,7 @@ private:
         atlas.Apply();
     }
 
-    Bytes _file;
+    FontFile _file;  ///< Outlives the library, which closes the face that reads it.
     int _size;
     std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)> _library{nullptr, FT_Done_FreeType};
     FT_Face _face = nullptr;  ///< Ends with the library.
@@ -177,16 +217,16 @@ private:
 };
 
 FontHandle Font::Load(std::string_view resourceName) {
-    std::optional<Bytes> file = ReadResource(ResourceKind::Font, resourceName);
-    if (!file) {
+    if (!HasResource(ResourceKind::Font, resourceName)) {
         return nullptr;
     }
-    const FontHandle font(std::make_shared<Font>(std::move(*file), kDefaultSize));
+    const FontHandle font(
+        std::make_shared<Font>(folders::Content() / ResourcePath(ResourceKind::Font, resourceName), kDefaultSize));
     font->SetName(std::string(resourceName));
     return font;
 }
 
-Font::Font(std::vector<std::uint8_t> file, int size) : _face(std::make_unique<Face>(std::move(file), size)) {}
+Font::Font(const std::filesystem::path& file, int size) : _face(std::make_unique<Face>(file, size)) {}
 
 Font::~Font() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,8 @@ public:
     /// Empty when there is no such resource.
     static FontHandle Load(std::string_view resourceName = kDefaultName);
 
-    /// Throws when the bytes are no font file.
-    Font(std::vector<std::uint8_t> file, int size);
+    /// Reads the file as glyphs need it, for as long as the font lives. Throws when it is no font file.
+    Font(const std::filesystem::path& file, int size);
     ~Font() override;
 
     /// Pixels to the em.
