@@ -403,6 +403,19 @@ def rope_coil(x, y):
     coil.lay()
 
 
+def keep_few_colours(most=256):
+    """The game keeps a map's page of at most 256 colours as one byte a pixel, so the glows' blends are brought within
+    them: the commonest colours stay, and each rarer one takes the nearest of those."""
+    counts = {}
+    for c in pixels:
+        counts[c] = counts.get(c, 0) + 1
+    if len(counts) <= most:
+        return
+    kept = sorted(counts, key=lambda c: (-counts[c], c))[:most]
+    nearest = {c: min(kept, key=lambda k: sum((a - b) ** 2 for a, b in zip(c, k))) for c in counts}
+    pixels[:] = [nearest[c] for c in pixels]
+
+
 def main():
     sky()
     far_shore()
@@ -425,6 +438,7 @@ def main():
     lamp_post(30, BOARDS_END + 4)
     lamp_post(470, BOARDS_END + 4)
 
+    keep_few_colours()
     big = []
     for y in range(H * SCALE):
         row = pixels[(y // SCALE) * W:(y // SCALE + 1) * W]
