@@ -37,7 +37,7 @@ int CountCells(std::string_view line) {
 SceneScriptTable SceneScriptTable::Parse(std::string_view text, std::string_view source) {
     const std::string lines = Utf8::FromFileText(text);
     SceneScriptTable table;
-    table._cellText.reserve(lines.size());
+    table._rowStarts.push_back(0);
     ForEachLine(lines, [&](std::string_view line) {
         const int cells = CountCells(line);
         if (table._rowCount == 0) {
@@ -48,16 +48,22 @@ SceneScriptTable SceneScriptTable::Parse(std::string_view text, std::string_view
         }
         for (int column = 0; column < table._width; ++column) {
             const std::size_t end = std::min(line.find(kCellSeparator), line.size());
-            table._cellText.append(line.substr(0, end));
-            table._cellEnds.push_back(static_cast<std::uint32_t>(table._cellText.size()));
+            if (end != 0) {
+                table._cellText.append(line.substr(0, end));
+                table._filledCells.push_back(
+                    {static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(table._cellText.size())});
+            }
             line.remove_prefix(std::min(end + 1, line.size()));
         }
+        table._rowStarts.push_back(static_cast<std::uint32_t>(table._filledCells.size()));
         ++table._rowCount;
     });
     if (table._rowCount == 0) {
         throw DataError(fmt::format("the scene scripts {} are empty", source));
     }
     table._cellText.shrink_to_fit();
+    table._filledCells.shrink_to_fit();
+    table._rowStarts.shrink_to_fit();
     return table;
 }
 
@@ -81,13 +87,26 @@ std::string SceneScriptTable::Format(std::span<const std::vector<std::string>> r
     return text;
 }
 
+std::span<const SceneScriptTable::FilledCell> SceneScriptTable::FilledCellsOf(int row) const {
+    const auto at = static_cast<std::size_t>(row);
+    return std::span(_filledCells).subspan(_rowStarts[at], _rowStarts[at + 1] - _rowStarts[at]);
+}
+
+std::string_view SceneScriptTable::TextOf(const FilledCell& cell) const {
+    const std::uint32_t begin = &cell == _filledCells.data() ? 0 : (&cell - 1)->end;
+    return std::string_view(_cellText).substr(begin, cell.end - begin);
+}
+
 std::optional<std::string_view> SceneScriptTable::Cell(int row, int column) const {
     if (row < 0 || row >= RowCount() || column < 0 || column >= _width) {
         return std::nullopt;
     }
-    const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(_width) + column;
-    const std::uint32_t begin = index == 0 ? 0 : _cellEnds[index - 1];
-    return std::string_view(_cellText).substr(begin, _cellEnds[index] - begin);
+    const std::span<const FilledCell> cells = FilledCellsOf(row);
+    const auto found = std::ranges::lower_bound(cells, static_cast<std::uint32_t>(column), {}, &FilledCell::column);
+    if (found == cells.end() || found->column != static_cast<std::uint32_t>(column)) {
+        return std::string_view();
+    }
+    return TextOf(*found);
 }
 
 std::vector<std::string> SceneScriptTable::GetRowCells(int row) const {
@@ -95,9 +114,9 @@ std::vector<std::string> SceneScriptTable::GetRowCells(int row) const {
     if (row < 0 || row >= RowCount()) {
         return cells;
     }
-    cells.reserve(static_cast<std::size_t>(_width));
-    for (int column = 0; column < _width; ++column) {
-        cells.emplace_back(*Cell(row, column));
+    cells.resize(static_cast<std::size_t>(_width));
+    for (const FilledCell& cell : FilledCellsOf(row)) {
+        cells[cell.column] = TextOf(cell);
     }
     return cells;
 }
@@ -109,15 +128,14 @@ void SceneScriptTable::CheckScripts(std::string_view source) const {
             throw DataError(fmt::format("{}: script {} ({}): {}", source, row - kHeadingRows, *Cell(row, 0), problem));
         };
         bool ends = false;
-        for (int column = 1; column < _width; ++column) {
-            const std::string_view cell = *Cell(row, column);
-            if (cell.empty()) {
+        for (const FilledCell& cell : FilledCellsOf(row)) {
+            if (cell.column == 0) {
                 continue;
             }
-            for (const SceneCellCommand& command : SplitSceneCell(cell)) {
+            for (const SceneCellCommand& command : SplitSceneCell(TextOf(cell))) {
                 ends = ends || command.name == end;
                 if (const std::string problem = SceneCommandProblem(command.name); !problem.empty()) {
-                    refuse(fmt::format("frame {}: {}", column - 1, problem));
+                    refuse(fmt::format("frame {}: {}", cell.column - 1, problem));
                 }
             }
         }
@@ -135,6 +153,12 @@ int SceneScriptTable::FindEndColumn(std::span<const std::string> cells) {
         }
     }
     return -1;
+}
+
+std::size_t SceneScriptTable::HeapBytes() const {
+    // A string's own buffer holds its final zero as well.
+    return _cellText.capacity() + 1 + _filledCells.capacity() * sizeof(FilledCell) +
+           _rowStarts.capacity() * sizeof(std::uint32_t);
 }
 
 std::vector<SceneCellCommand> SplitSceneCell(std::string_view cell) {

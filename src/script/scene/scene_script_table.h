@@ -48,11 +48,26 @@ public:
     /// The first cell that is the end command, or -1.
     static int FindEndColumn(std::span<const std::string> cells);
 
+    /// The bytes that the table holds on the heap, the whole capacity of each of its containers.
+    std::size_t HeapBytes() const;
+
 private:
-    // A battle keeps the three tables, some hundred thousand cells and most of them empty, for as long as the game
-    // runs: the cells stand one after another in one text, rather than each in a string of its own.
+    /// A cell that holds text: its column and where its text ends in `_cellText`; it begins where the one before ends.
+    struct FilledCell {
+        std::uint32_t column;
+        std::uint32_t end;
+    };
+
+    /// The filled cells of a row, by column.
+    std::span<const FilledCell> FilledCellsOf(int row) const;
+    std::string_view TextOf(const FilledCell& cell) const;
+
+    // A battle keeps the three tables for as long as the game runs. A script row has a cell for every frame and
+    // nearly all of them are empty, so only the cells that hold text are kept, and their texts stand one after
+    // another in one text.
     std::string _cellText;
-    std::vector<std::uint32_t> _cellEnds;  ///< Where each cell ends in `_cellText`, row by row.
+    std::vector<FilledCell> _filledCells;   ///< Row by row, each row's by column.
+    std::vector<std::uint32_t> _rowStarts;  ///< Where each row's filled cells begin, and one past the last row's.
     int _rowCount = 0;
     int _width = 0;
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "script/scene/command_args.h"
 #include "script/scene/scene_command_names.h"
@@ -61,6 +63,63 @@ TEST(SceneScriptTable, AFinalLineFeedAddsNoRowButAShortLineIsAnError) {
     const std::vector<std::vector<std::string>> rows{{"a", "b"}, {"c", ""}};
     EXPECT_EQ(SceneScriptTable::Format(rows), "a,b\nc,");
     EXPECT_EQ(SceneScriptTable::Parse(SceneScriptTable::Format(rows), "test").GetRowCells(1), rows[1]);
+}
+
+TEST(SceneScriptTable, AnEmptyCellInsideTheTableIsEmptyAndOneOutsideIsNone) {
+    const SceneScriptTable table = SceneScriptTable::Parse("h,0,1,2\n-,-,-,-\n,A,,EndScript\nlast,,B/C,", "test");
+    struct Case {
+        int row, column;
+        std::optional<std::string_view> cell;
+    };
+    const Case cases[] = {
+        {0, 0, "h"},          {0, 3, "2"},
+        {1, 2, "-"},          {2, 0, ""},
+        {2, 1, "A"},          {2, 2, ""},
+        {2, 3, "EndScript"},  {3, 0, "last"},
+        {3, 1, ""},           {3, 2, "B/C"},
+        {3, 3, ""},           {-1, 0, std::nullopt},
+        {4, 0, std::nullopt}, {2, -1, std::nullopt},
+        {2, 4, std::nullopt},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(table.Cell(test.row, test.column), test.cell) << test.row << "," << test.column;
+    }
+    using Cells = std::vector<std::string>;
+    EXPECT_EQ(table.GetRowCells(2), (Cells{"", "A", "", "EndScript"}));
+    EXPECT_EQ(table.GetRowCells(3), (Cells{"last", "", "B/C", ""}));
+    EXPECT_EQ(table.GetRowCells(4), Cells{});
+    EXPECT_EQ(table.GetRowCells(-1), Cells{});
+    EXPECT_EQ(SceneScriptTable::Parse("\n", "test").GetRowCells(0), Cells{""});
+}
+
+TEST(SceneScriptTable, AWideTableOfFewCommandsTakesMemoryForItsCommandsAlone) {
+    // As wide and as long as a shipped table, with a label and a few commands in each script row.
+    constexpr int kWidth = 600;
+    constexpr int kScripts = 300;
+    std::vector<std::vector<std::string>> rows;
+    rows.emplace_back(kWidth, "0");
+    rows.emplace_back(kWidth, "-");
+    std::size_t filled = 2 * kWidth;
+    std::size_t textBytes = 2 * kWidth;
+    for (int script = 0; script < kScripts; ++script) {
+        std::vector<std::string> row(kWidth);
+        row[0] = "script" + std::to_string(script);
+        row[1 + script % 7] = "SetActorPose:24";
+        row[40 + script] = "WaitFrames:3/PlaySound:12";
+        row[kWidth - 1 - script % 5] = "EndScript";
+        for (const std::string& cell : row) {
+            filled += cell.empty() ? 0 : 1;
+            textBytes += cell.size();
+        }
+        rows.push_back(std::move(row));
+    }
+    const SceneScriptTable table = SceneScriptTable::Parse(SceneScriptTable::Format(rows), "test");
+    ASSERT_EQ(table.RowCount(), kScripts + 2);
+    for (int row = 0; row < table.RowCount(); ++row) {
+        ASSERT_EQ(table.GetRowCells(row), rows[static_cast<std::size_t>(row)]) << row;
+    }
+    EXPECT_LE(table.HeapBytes(), textBytes + 16 * filled + 16 * rows.size())
+        << "an empty cell takes no memory of its own";
 }
 
 TEST(SceneScriptTable, SplitsACellIntoCommands) {
