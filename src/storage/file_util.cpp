@@ -9,6 +9,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include "core/game_main.h"
@@ -46,6 +47,11 @@ struct Files {
     int preloadedTotal = 0;
 
     std::map<std::string, engine::TextureHandle, std::less<>> keptTextures;  ///< By texture key.
+    std::map<std::string, std::string, std::less<>> keptFileNames;           ///< Their file names, by texture key.
+    /// The kept textures let go of, by file name, each with what may still hold it elsewhere.
+    std::map<std::string, std::weak_ptr<engine::Object>, std::less<>> letGoTextures;
+    /// Kept textures decoding again, by file name: kept as soon as they are made.
+    std::set<std::string, std::less<>> keptOnceMade;
     /// Pictures that pool threads decode until LoadTextureNow takes them, by file name. Main thread only.
     std::map<std::string, std::future<std::optional<engine::TextureImage>>, std::less<>> pendingDecodes;
     /// Textures made from such decodes, which the renderer sends to the device before a load takes them.
@@ -150,6 +156,9 @@ void FileUtil::OpenPack() {
 void FileUtil::Shutdown() {
     Files& files = GetFiles();
     files.keptTextures.clear();
+    files.keptFileNames.clear();
+    files.letGoTextures.clear();
+    files.keptOnceMade.clear();
     for (auto& [name, decode] : files.pendingDecodes) {
         decode.wait();
     }
@@ -256,7 +265,9 @@ std::optional<std::string> FileUtil::PreloadFromList() {
         std::string_view name = row.front();
         if (name.starts_with(PreloadList::kTextureMark)) {
             name.remove_prefix(1);
-            GetFiles().keptTextures[std::string(PreloadList::TextureKey(name))] = LoadTextureNow(name);
+            const std::string key(PreloadList::TextureKey(name));
+            GetFiles().keptTextures[key] = LoadTextureNow(name);
+            GetFiles().keptFileNames[key] = name;
         } else if (!name.empty()) {
             Preload(name);
         }
@@ -301,7 +312,11 @@ void MakeDecodedTexture(const std::string& name) {
     }
     engine::TextureHandle texture = CreateBlankTexture(name);
     texture->LoadImage(std::move(*image));
-    files.decodedTextures.emplace(name, texture);
+    if (files.keptOnceMade.erase(name) > 0) {
+        files.keptTextures[std::string(PreloadList::TextureKey(name))] = texture;
+    } else {
+        files.decodedTextures.emplace(name, texture);
+    }
     engine::Renderer::UploadSoon(texture);
     engine::Renderer::UploadSoon(texture->GetPalette());
 }
@@ -366,7 +381,54 @@ engine::TextureHandle FileUtil::LoadTextureNow(std::string_view name, std::optio
     } else if (const std::optional<Bytes> file = ReadBytes(name)) {
         texture->LoadImage(ByteView(*file));
     }
+    // A screen that came before the decode of a kept picture was done takes it, and it stays kept.
+    if (const auto keeping = GetFiles().keptOnceMade.find(name); keeping != GetFiles().keptOnceMade.end()) {
+        GetFiles().keptOnceMade.erase(keeping);
+        GetFiles().keptTextures[std::string(PreloadList::TextureKey(name))] = texture;
+    }
     return texture;
+}
+
+void FileUtil::LetGoOfKeptTexture(std::string_view name) {
+    Files& files = GetFiles();
+    const std::string_view key = PreloadList::TextureKey(name);
+    const auto listed = files.keptFileNames.find(key);
+    if (listed == files.keptFileNames.end()) {
+        return;
+    }
+    const std::string& fileName = listed->second;
+    std::weak_ptr<engine::Object> held;
+    if (const auto kept = files.keptTextures.find(key); kept != files.keptTextures.end()) {
+        if (kept->second) {
+            held = kept->second->weak_from_this();
+        }
+        files.keptTextures.erase(kept);
+    } else if (files.keptOnceMade.erase(fileName) > 0) {
+        // Its decode to keep is not done yet: it is dropped, and its pool thread lets go of the pixels.
+        files.pendingDecodes.erase(fileName);
+    } else {
+        return;
+    }
+    files.letGoTextures.emplace(fileName, std::move(held));
+}
+
+void FileUtil::KeepTexturesAgain() {
+    Files& files = GetFiles();
+    for (auto& [name, held] : std::exchange(files.letGoTextures, {})) {
+        const std::shared_ptr<engine::Object> still = held.lock();
+        if (still && !still->IsDestroyed()) {
+            files.keptTextures[std::string(PreloadList::TextureKey(name))] =
+                engine::TextureHandle::Of(static_cast<engine::Texture&>(*still));
+            continue;
+        }
+        if (const auto made = files.decodedTextures.find(name); made != files.decodedTextures.end()) {
+            files.keptTextures[std::string(PreloadList::TextureKey(name))] = std::move(made->second);
+            files.decodedTextures.erase(made);
+            continue;
+        }
+        files.keptOnceMade.insert(name);
+        DecodeSoon(name, {.uploadAhead = true});
+    }
 }
 
 void FileUtil::ReleaseTexture(const engine::TextureHandle& texture) {

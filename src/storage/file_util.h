@@ -51,9 +51,16 @@ public:
     /// Serves these bytes under a name in place of the pack's, as a preloaded resource is served. Benchmarks lend the
     /// game maps of their own so.
     static void ProvideBytes(std::string name, Bytes bytes);
-    /// Preloads what the preload list names. Its textures are then shared by file name, and never released. Returns
-    /// how much was preloaded, for a developer to read; nothing when there is no list.
+    /// Preloads what the preload list names. Its textures are then shared by file name, and released only by
+    /// LetGoOfKeptTexture. Returns how much was preloaded, for a developer to read; nothing when there is no list.
     static std::optional<std::string> PreloadFromList();
+    /// Lets go of a texture that the preload list keeps, known by any name with its file name, for a stretch of the
+    /// game that never shows it: it ends with its last handle, and a load of it meanwhile is a load of any picture.
+    static void LetGoOfKeptTexture(std::string_view name);
+    /// Keeps again the textures let go of. One that is still held elsewhere is kept as it is; the others decode on a
+    /// pool thread, are sent to the device ahead and are kept once made, so that the next screen to show one decodes
+    /// nothing in its frame.
+    static void KeepTexturesAgain();
     /// The pack sizes of the resources preloaded so far, in bytes; a name the pack lacks counted -1.
     static int PreloadedTotal();
 

@@ -95,6 +95,59 @@ TEST_F(Files, APreloadedTextureIsSharedByFileNameAndNeverReleased) {
     EXPECT_EQ(FileUtil::LoadTexture("missing.png")->GetWidth(), 2);
 }
 
+TEST_F(Files, AKeptTextureLetGoOfEndsAndIsKeptAgainFromADecodeAheadOrAsItIsWhereItIsStillHeld) {
+    _project.Write("preload/test.txt", "*menu/frame.png\n");
+    ASSERT_EQ(Build(), std::vector<std::string>());
+    FileUtil::PreloadFromList();
+    const std::weak_ptr<engine::Object> first = FileUtil::LoadTexture("menu/frame.png")->weak_from_this();
+    FileUtil::LetGoOfKeptTexture("elsewhere/frame.jpg");
+    EXPECT_TRUE(first.expired()) << "nothing else held it";
+    // Meanwhile it is a picture as any other, which its release ends.
+    const engine::TextureHandle meanwhile = FileUtil::LoadTexture("menu/frame.png");
+    EXPECT_EQ(meanwhile->GetHeight(), 5);
+    FileUtil::ReleaseTexture(meanwhile);
+    EXPECT_FALSE(meanwhile);
+    FileUtil::LetGoOfKeptTexture("event/sky.png");  // Not a kept one: nothing to let go of.
+
+    const std::size_t pending = FileUtil::PendingDecodeCount();
+    FileUtil::KeepTexturesAgain();
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), pending + 1) << "it decodes on a pool thread";
+    FinishJobs();
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), pending) << "made and kept without waiting for a load";
+    {
+        const engine::TextureHandle again = FileUtil::LoadTexture("menu/frame.png");
+        FileUtil::ReleaseTexture(again);
+        EXPECT_TRUE(again);
+        EXPECT_EQ(again->GetHeight(), 5);
+    }
+
+    // A screen that shows it before its decode is done takes the decode, and it stays kept.
+    FileUtil::LetGoOfKeptTexture("menu/frame.png");
+    FileUtil::KeepTexturesAgain();
+    {
+        const engine::TextureHandle early = FileUtil::LoadTexture("menu/frame.png");
+        EXPECT_EQ(early->GetPixel(2, 4), engine::Color32(200, 100, 50));
+        EXPECT_EQ(FileUtil::LoadTexture("menu/frame.png"), early);
+    }
+    // Let go of again before its decode is done, it is decoded afresh at the next keeping.
+    FileUtil::LetGoOfKeptTexture("menu/frame.png");
+    FileUtil::KeepTexturesAgain();
+    FileUtil::LetGoOfKeptTexture("menu/frame.png");
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), pending) << "the decode is dropped";
+    FinishJobs();
+    FileUtil::KeepTexturesAgain();
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), pending + 1);
+    FinishJobs();
+    const engine::TextureHandle later = FileUtil::LoadTexture("menu/frame.png");
+    EXPECT_EQ(FileUtil::LoadTexture("menu/frame.png"), later);
+
+    // One that is still shown somewhere while let go of is kept again as it is, without a decode.
+    FileUtil::LetGoOfKeptTexture("menu/frame.png");
+    FileUtil::KeepTexturesAgain();
+    EXPECT_EQ(FileUtil::PendingDecodeCount(), pending);
+    EXPECT_EQ(FileUtil::LoadTexture("menu/frame.png"), later);
+}
+
 TEST_F(Files, PreloadsCountThePacksSizesWithAMissingNameAsMinusOne) {
     _project.Write("preload/test.txt", "both.txt\n\n");
     ASSERT_EQ(Build(), std::vector<std::string>());
