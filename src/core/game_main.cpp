@@ -31,6 +31,7 @@
 #include "script/event/event_script_engine.h"
 #include "script/event/picture_slots.h"
 #include "sound/audio_manager.h"
+#include "storage/file_util.h"
 #include "storage/save/save_manager.h"
 #include "text/panels/text_overlay.h"
 #include "text/sources/help_text_table.h"
@@ -257,6 +258,8 @@ void GameMain::UpdateReset() {
     _intro.reset();
     // The scene left behind freed blocks between those that stay, which the logos and the title would not fill.
     engine::ReturnFreeMemory();
+    // A battle cut short by the reset gave back the menus' parchment only to this point.
+    FileUtil::KeepTexturesAgain();
     if (!std::exchange(Flags().titleOnReset, false)) {
         ScreenManager::SideBordersEnabled = false;
         ScreenManager::WideFade = true;

@@ -13,11 +13,13 @@
 #include "data/progress/progress_record.h"
 #include "engine/platform/memory.h"
 #include "field/field_manager.h"
+#include "menu/menu_manager.h"
 #include "minigame/tournament_bracket.h"
 #include "render/screen_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
 #include "sound/audio_manager.h"
+#include "storage/file_util.h"
 #include "storage/save/save_manager.h"
 
 namespace ember {
@@ -117,6 +119,12 @@ void RunAfterBattleScript() {
     }
 }
 
+/// No battle screen shows the menus' parchment: while a battle runs, its device storage goes to the battle's own
+/// pictures. The end of the battle keeps it again.
+void LetGoOfTheMenusParchment() {
+    FileUtil::LetGoOfKeptTexture(MenuManager::BackdropPath(MenuManager::kDefaultBackdrop));
+}
+
 /// Each set bit of the variable, the highest first, sets the low bit of a battle counter.
 void RaiseBattleCounters(int variable, int firstCounter) {
     constexpr int kBits = 8;
@@ -172,6 +180,7 @@ void GameMain::StartScriptedBattle(int origin) {
 
 void GameMain::EnterBattleFlow(int origin) {
     ClearTextOverlays();
+    LetGoOfTheMenusParchment();
     GameState::BattleOrigin = origin;
     SetState(MainState::Battle);
     GameBootstrap::ActivityCode = GameBootstrap::kBattleActivity;
@@ -179,6 +188,8 @@ void GameMain::EnterBattleFlow(int origin) {
 }
 
 void GameMain::EndBattleFlow() {
+    // The battle's pictures are gone; the parchment decodes while the field comes back, for the next menu.
+    FileUtil::KeepTexturesAgain();
     const BattleResult result = GameState::BattleOutcome;
     SetState(ApplyOutcome(result));
     GameState::PresetActive = false;
@@ -203,6 +214,7 @@ void GameMain::BeginRulesBattle(int mode, int kind, int parameter) {
     BattleTables::battleRequestArg = mode;
     BattleTables::battleKind = kind;
     BattleTables::leaderIdA = parameter;
+    LetGoOfTheMenusParchment();
     // The ground's pictures decode while the mosaic closes the screen.
     BattleState::DecodeScreenSoon();
     SetState(MainState::BattleTransition);
@@ -258,6 +270,7 @@ void GameMain::UpdateRulesBattle() {
 void GameMain::EndRulesBattle() {
     GameRegistry::Get().rulesBattle.reset();
     engine::ReturnFreeMemory();
+    FileUtil::KeepTexturesAgain();
     SetState(MainState::Field);
 }
 
@@ -267,6 +280,7 @@ void GameMain::ReleaseRulesBattle() {
         registry.rulesBattle->EndBattle();
         registry.rulesBattle.reset();
     }
+    FileUtil::KeepTexturesAgain();
 }
 
 BattleState* GameMain::RulesBattle() {

@@ -5,6 +5,7 @@
 
 #include "battle/control/game_preset.h"
 #include "battle/flow/battle_messages.h"
+#include "battle/rules/battle_state.h"
 #include "core/game_main.h"
 #include "core/game_registry.h"
 #include "data/battle/game_state.h"
@@ -14,14 +15,18 @@
 #include "data/master/id_name_table.h"
 #include "data/master/master_data.h"
 #include "data/progress/progress_record.h"
+#include "engine/graphics/texture.h"
 #include "engine/input/injected_input.h"
+#include "engine/platform/thread_pool.h"
 #include "field/field_manager.h"
 #include "field/tilemap/tile_map.h"
 #include "menu/command/status_pages_controller.h"
+#include "menu/menu_manager.h"
 #include "render/sprites/character_sprite.h"
 #include "script/event/event_script_engine.h"
 #include "script/scene/scene_script_player.h"
 #include "sound/audio_manager.h"
+#include "storage/file_util.h"
 #include "storage/text_line_tables.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
@@ -466,6 +471,53 @@ TEST_F(BattleStatesTest, TheOutcomeIsLeftWhereTheScriptsReadItAndTheQuitQuestion
     EXPECT_EQ(progress._progressValues[114], static_cast<int>(BattleResult::Left));
     EXPECT_TRUE(GameMain::Flags().quitAllowed);
     EXPECT_TRUE(Battle().IsInState(&GamePreset::Begin)) << "a fresh controller waits for the next battle";
+    EXPECT_EQ(TakeErrorCount(), 0);
+}
+
+// No screen of either kind of battle shows the menus' parchment, which the battle lets go of; once the battle is over
+// it is decoded again and sent to the device ahead, so that the first menu after the battle finds it kept and sent.
+TEST_F(BattleStatesTest, EitherKindOfBattleLetsGoOfTheMenusParchmentAndItsEndSendsItAheadForTheNextMenu) {
+    constexpr int kArmyBattleKind = 5;
+    const std::string parchment = MenuManager::BackdropPath(MenuManager::kDefaultBackdrop);
+    // Only frames that are drawn send pictures ahead; what they send must not hang on how busy the machine is.
+    App().SetRasterizing(true);
+    App().SetUploadBudget(1.0);
+    for (const bool army : {false, true}) {
+        SCOPED_TRACE(army ? "army battle" : "party battle");
+        const std::size_t pending = FileUtil::PendingDecodeCount();
+        const std::weak_ptr<engine::Object> before = FileUtil::LoadTexture(parchment)->weak_from_this();
+        if (army) {
+            GameMain::BeginRulesBattle(0, kArmyBattleKind, -1);
+            // Its screen is set up a few frames in, which takes what decoded meanwhile.
+            ASSERT_TRUE(
+                RunUntil([] { return GameMain::RulesBattle() != nullptr && GameMain::RulesBattle()->screen; }, 200));
+        } else {
+            GameMain::EnterBattleFlow(battle_origins::kScripted);
+            ASSERT_TRUE(RunUntil(WaitsForCommands, 600));
+        }
+        EXPECT_TRUE(before.expired()) << "the parchment outlived the battle's start";
+
+        if (army) {
+            GameMain::RulesBattle()->EndBattle();
+            GameMain::EndRulesBattle();
+        } else {
+            LeaveTheBattle();
+        }
+        ASSERT_EQ(GameMain::State(), MainState::Field);
+        // Each frame's decodes are done by the next, as in a frame of its full length.
+        ASSERT_TRUE(RunUntil(
+            [pending] {
+                engine::ThreadPool::Shared().WaitUntilIdle();
+                return FileUtil::PendingDecodeCount() == pending;
+            },
+            30));
+        RunFrames(2);
+        const engine::TextureHandle kept = FileUtil::LoadTexture(parchment);
+        FileUtil::ReleaseTexture(kept);
+        ASSERT_TRUE(kept) << "kept again";
+        EXPECT_EQ(kept->GetPixelStore(), engine::PixelStore::Device) << "on the device before a menu shows it";
+    }
+    App().SetRasterizing(false);
     EXPECT_EQ(TakeErrorCount(), 0);
 }
 
