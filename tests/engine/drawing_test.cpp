@@ -23,12 +23,14 @@
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/graphics/texture.h"
 #include "engine/object/live_count.h"
+#include "engine/platform/files.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/resources.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
+#include "support/allocation_counter.h"
 #include "support/engine_test.h"
 
 namespace engine {
@@ -1119,6 +1121,29 @@ TEST_F(Text, StandsUprightOnItsBaselineInEnglishAndJapanese) {
 
     EXPECT_EQ(_font->GetGlyph(U'灯').advance, 31);
     EXPECT_EQ(_font->GetAdvance(U'\n'), 1);
+}
+
+TEST_F(Drawing, AScreenshotIsWrittenABandOfRowsAtATimeAndShowsTheScreenOpaque) {
+    Frame([&] {
+        Draw(Quad({100, 300, 300, 200}), Flat(kRed));
+        Draw(Quad({600, 100, 200, 80}), Flat({0, 0, 255, 128}));
+    });
+    const Image screen = ScreenImage();
+    const TemporaryFolder folder;
+    const std::string path = (folder.Path() / "screenshot.png").string();
+    ember::test::TakeLargestAllocation();
+    App().SaveScreenshot(path);
+    const std::size_t largest = ember::test::TakeLargestAllocation();
+    const std::size_t screenBytes = screen.pixels.size() * sizeof(Color32);
+    // A band and one chunk of the file, where the whole screen and the whole file were held before.
+    EXPECT_LT(largest, screenBytes / 8) << largest << " bytes at once for a screen of " << screenBytes;
+    const std::optional<Image> read = DecodeImage(ReadFile(path).value());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->width, screen.width);
+    EXPECT_EQ(read->height, screen.height);
+    EXPECT_TRUE(read->pixels == screen.pixels);
+    EXPECT_EQ(read->At(200, 400), kRed);
+    EXPECT_EQ(read->At(700, 140).a, 255);
 }
 
 /// What the allocator has handed out, in its small blocks and its mapped ones.

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <span>
 #include <stdexcept>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "engine/graphics/texture.h"
+#include "engine/platform/files.h"
 
 namespace engine {
 namespace {
@@ -52,6 +59,57 @@ TEST(Png, AWrittenPictureReadsBackPixelForPixel) {
         EXPECT_EQ(read->height, picture.height);
         EXPECT_TRUE(read->pixels == picture.pixels) << picture.width << " x " << picture.height;
     }
+}
+
+TEST(Png, APictureWrittenABandAtATimeIsTheFileThatTheWholePictureMakes) {
+    const Image picture = Patterned(257, 61, 5);
+    const std::vector<std::uint8_t> whole = EncodePng(picture);
+    const TemporaryFolder folder;
+    for (const int band : {1, 7, 32, 61, 100}) {
+        const std::string path = (folder.Path() / fmt::format("band{}.png", band)).string();
+        std::vector<int> asked;
+        SavePngByBands(
+            picture.width, picture.height, band,
+            [&](int firstRow, std::span<Color32> rows) {
+                asked.push_back(firstRow);
+                ASSERT_EQ(rows.size() % picture.width, 0U);
+                ASSERT_LE(rows.size(), static_cast<std::size_t>(band) * picture.width);
+                std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(firstRow) * picture.width, rows.size(),
+                            rows.begin());
+            },
+            path);
+        EXPECT_EQ(asked.size(), static_cast<std::size_t>((picture.height + band - 1) / band)) << band;
+        EXPECT_TRUE(ReadFile(path).value() == whole) << band;
+    }
+}
+
+TEST(Png, AWriterRefusesARowOfAnotherWidthOneTooManyAndAnEarlyFinish) {
+    std::size_t written = 0;
+    PngWriter writer(3, 2, [&written](std::span<const std::uint8_t> bytes) { written += bytes.size(); });
+    const std::vector<Color32> row(3, Color32{1, 2, 3, 4});
+    EXPECT_THROW(writer.AddRow(std::span(row).first(2)), std::invalid_argument);
+    writer.AddRow(row);
+    EXPECT_THROW(writer.Finish(), std::logic_error);
+    writer.AddRow(row);
+    EXPECT_THROW(writer.AddRow(row), std::invalid_argument);
+    const std::size_t beforeFinish = written;
+    writer.Finish();
+    EXPECT_GT(written, beforeFinish);
+    EXPECT_THROW(PngWriter(0, 2, [](std::span<const std::uint8_t>) {}), std::invalid_argument);
+}
+
+TEST(Png, AFailedBandedWriteLeavesTheOldFile) {
+    const TemporaryFolder folder;
+    const std::filesystem::path path = folder.Path() / "shot.png";
+    ASSERT_TRUE(ReplaceFile(path, AsBytes("old")));
+    const auto failing = [](int firstRow, std::span<Color32> /*rows*/) {
+        if (firstRow > 0) {
+            throw std::runtime_error("the screen is gone");
+        }
+    };
+    EXPECT_THROW(SavePngByBands(4, 4, 2, failing, path.string()), std::runtime_error);
+    EXPECT_EQ(AsText(ReadFile(path).value()), "old");
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
 }
 
 TEST(Png, ASmoothPictureIsPackedSmall) {

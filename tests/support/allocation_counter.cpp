@@ -9,11 +9,17 @@
 namespace {
 
 thread_local int allocations = 0;
+thread_local std::size_t largest = 0;
+
+void Count(std::size_t size) {
+    ++allocations;
+    largest = size > largest ? size : largest;
+}
 
 }  // namespace
 
 void* operator new(std::size_t size) {
-    ++allocations;
+    Count(size);
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
         return memory;
     }
@@ -21,7 +27,7 @@ void* operator new(std::size_t size) {
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
+    Count(size);
     return std::malloc(size == 0 ? 1 : size);
 }
 
@@ -38,6 +44,12 @@ namespace ember::test {
 
 int AllocationCount() {
     return allocations;
+}
+
+std::size_t TakeLargestAllocation() {
+    const std::size_t taken = largest;
+    largest = 0;
+    return taken;
 }
 
 }  // namespace ember::test

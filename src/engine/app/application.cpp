@@ -199,7 +199,7 @@ Image Application::CaptureScreen() {
 }
 
 void Application::SaveScreenshot(const std::string& pngPath) {
-    SavePng(CaptureScreen(), pngPath);
+    _state->renderer.SaveScreen(pngPath);
 }
 
 bool Application::IsPaused() const {

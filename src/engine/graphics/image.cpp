@@ -9,7 +9,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 #include "engine/platform/files.h"
 
@@ -186,6 +189,8 @@ namespace {
 
 /// Compressed picture data goes out in chunks of this size.
 constexpr std::size_t kChunkData = 64 * 1024;
+/// A chunk's length, type and check around its data.
+constexpr std::size_t kChunkFrame = 12;
 
 void AppendBigEndian(Bytes& file, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -266,61 +271,121 @@ void FilterRow(std::span<const std::uint8_t> row, std::span<const std::uint8_t> 
 
 }  // namespace
 
-// The picture is filtered and packed a row at a time, so that a screenshot of a large window takes no more memory
-// than its own pixels and a few rows.
-Bytes EncodePng(const Image& image) {
-    Bytes file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+struct PngWriter::Packer {
+    z_stream stream{};
+    Bytes packed = Bytes(kChunkData);
+    std::vector<std::uint8_t> above;
+    std::vector<std::uint8_t> candidate;
+    std::vector<std::uint8_t> best;
+};
+
+PngWriter::PngWriter(int width, int height, std::function<void(ByteView)> output)
+    : _width(width), _height(height), _output(std::move(output)), _packer(std::make_unique<Packer>()) {
+    if (width <= 0 || height <= 0) {
+        throw std::invalid_argument("a picture has no pixels");
+    }
+    Bytes start{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
-    AppendBigEndian(header, static_cast<std::uint32_t>(image.width));
-    AppendBigEndian(header, static_cast<std::uint32_t>(image.height));
+    AppendBigEndian(header, static_cast<std::uint32_t>(width));
+    AppendBigEndian(header, static_cast<std::uint32_t>(height));
     constexpr std::array<std::uint8_t, 5> kEightBitRgba{8, 6, 0, 0, 0};
     header.insert(header.end(), kEightBitRgba.begin(), kEightBitRgba.end());
-    AppendChunk(file, "IHDR", header);
-
-    z_stream stream{};
+    AppendChunk(start, "IHDR", header);
+    z_stream& stream = _packer->stream;
     if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) {
         throw std::runtime_error("cannot start compressing a picture");
     }
-    const std::unique_ptr<z_stream, decltype(&deflateEnd)> ending(&stream, deflateEnd);
-    Bytes packed(kChunkData);
-    const auto pack = [&](std::span<const std::uint8_t> input, int flush) {
-        stream.next_in = const_cast<Bytef*>(input.data());
-        stream.avail_in = static_cast<uInt>(input.size());
-        while (true) {
-            const int result = deflate(&stream, flush);
-            if (result == Z_STREAM_ERROR) {
-                throw std::runtime_error("cannot compress a picture");
-            }
-            if (stream.avail_out == 0) {
-                AppendChunk(file, "IDAT", packed);
-                stream.next_out = packed.data();
-                stream.avail_out = static_cast<uInt>(kChunkData);
-            } else if (flush == Z_FINISH ? result == Z_STREAM_END : stream.avail_in == 0) {
-                return;
-            }
-        }
-    };
-    stream.next_out = packed.data();
+    stream.next_out = _packer->packed.data();
     stream.avail_out = static_cast<uInt>(kChunkData);
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * kChannels;
-    const auto* pixels = reinterpret_cast<const std::uint8_t*>(image.pixels.data());
-    std::vector<std::uint8_t> candidate;
-    std::vector<std::uint8_t> best;
-    for (int y = 0; y < image.height; ++y) {
-        const std::span<const std::uint8_t> row(pixels + rowBytes * static_cast<std::size_t>(y), rowBytes);
-        const std::span<const std::uint8_t> above =
-            y == 0 ? std::span<const std::uint8_t>() : std::span(row.data() - rowBytes, rowBytes);
-        FilterRow(row, above, candidate, best);
-        pack(best, Z_NO_FLUSH);
+    _output(start);
+}
+
+PngWriter::~PngWriter() {
+    deflateEnd(&_packer->stream);
+}
+
+void PngWriter::AddRow(std::span<const Color32> row) {
+    if (std::ssize(row) != _width || _rows == _height) {
+        throw std::invalid_argument("a row that the picture has no room for");
     }
-    pack({}, Z_FINISH);
-    AppendChunk(file, "IDAT", std::span(packed).first(kChunkData - stream.avail_out));
-    AppendChunk(file, "IEND", {});
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(row.data()), row.size_bytes());
+    FilterRow(bytes, _packer->above, _packer->candidate, _packer->best);
+    Pack(_packer->best, Z_NO_FLUSH);
+    _packer->above.assign(bytes.begin(), bytes.end());
+    ++_rows;
+}
+
+void PngWriter::Finish() {
+    if (_rows != _height) {
+        throw std::logic_error("a picture is finished before its last row");
+    }
+    Pack({}, Z_FINISH);
+    Bytes end;
+    AppendChunk(end, "IDAT", std::span(_packer->packed).first(kChunkData - _packer->stream.avail_out));
+    AppendChunk(end, "IEND", {});
+    _output(end);
+}
+
+void PngWriter::Pack(std::span<const std::uint8_t> input, int flush) {
+    z_stream& stream = _packer->stream;
+    stream.next_in = const_cast<Bytef*>(input.data());
+    stream.avail_in = static_cast<uInt>(input.size());
+    while (true) {
+        const int result = deflate(&stream, flush);
+        if (result == Z_STREAM_ERROR) {
+            throw std::runtime_error("cannot compress a picture");
+        }
+        if (stream.avail_out == 0) {
+            Bytes chunk;
+            chunk.reserve(kChunkData + kChunkFrame);
+            AppendChunk(chunk, "IDAT", _packer->packed);
+            _output(chunk);
+            stream.next_out = _packer->packed.data();
+            stream.avail_out = static_cast<uInt>(kChunkData);
+        } else if (flush == Z_FINISH ? result == Z_STREAM_END : stream.avail_in == 0) {
+            return;
+        }
+    }
+}
+
+Bytes EncodePng(const Image& image) {
+    Bytes file;
+    PngWriter writer(image.width, image.height,
+                     [&file](ByteView bytes) { file.insert(file.end(), bytes.begin(), bytes.end()); });
+    for (int y = 0; y < image.height; ++y) {
+        writer.AddRow(std::span(image.pixels).subspan(static_cast<std::size_t>(y) * image.width, image.width));
+    }
+    writer.Finish();
     return file;
 }
 
 void SavePng(const Image& image, const std::string& path) {
-    if (!ReplaceFile(std::filesystem::absolute(path), EncodePng(image))) {
+    SavePngByBands(
+        image.width, image.height, image.height,
+        [&image](int firstRow, std::span<Color32> rows) {
+            std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(firstRow) * image.width, rows.size(),
+                        rows.begin());
+        },
+        path);
+}
+
+void SavePngByBands(int width, int height, int bandRows,
+                    const std::function<void(int firstRow, std::span<Color32> rows)>& readRows,
+                    const std::string& path) {
+    FileReplacement file(std::filesystem::absolute(path));
+    bool written = true;
+    PngWriter writer(width, height, [&](ByteView bytes) { written = file.Write(bytes) && written; });
+    std::vector<Color32> band;
+    for (int first = 0; first < height; first += bandRows) {
+        const int count = std::min(bandRows, height - first);
+        band.resize(static_cast<std::size_t>(count) * width);
+        readRows(first, band);
+        for (int row = 0; row < count; ++row) {
+            writer.AddRow(std::span(band).subspan(static_cast<std::size_t>(row) * width, width));
+        }
+    }
+    writer.Finish();
+    if (!written || !file.Commit()) {
         throw std::runtime_error("cannot write " + path);
     }
 }

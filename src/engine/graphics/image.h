@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,9 +69,39 @@ bool IndexColours(TextureImage& image);
 /// Looks at every pixel of four-byte pixels stored bottom row first, as a texture keeps them.
 OpaqueBlocks FindOpaqueBlocks(std::span<const std::uint8_t> bytes, int width, int height, int side);
 
+/// Packs a picture into a PNG file a row at a time, top row first, and hands the file's bytes on as they are made: it
+/// keeps two rows and the packer's state, whatever the picture's size. Throws on a row of another width, one row too
+/// many, or a finish before the last row.
+class PngWriter {
+public:
+    PngWriter(int width, int height, std::function<void(std::span<const std::uint8_t>)> output);
+    ~PngWriter();
+    PngWriter(const PngWriter&) = delete;
+    PngWriter& operator=(const PngWriter&) = delete;
+
+    void AddRow(std::span<const Color32> row);
+    void Finish();
+
+private:
+    struct Packer;
+    void Pack(std::span<const std::uint8_t> input, int flush);
+
+    int _width;
+    int _height;
+    int _rows = 0;
+    std::function<void(std::span<const std::uint8_t>)> _output;
+    std::unique_ptr<Packer> _packer;
+};
+
 std::vector<std::uint8_t> EncodePng(const Image& image);
 
-/// Makes missing folders; throws when the file cannot be written.
+/// Makes missing folders; throws when the file cannot be written, and then leaves an old file as it was.
 void SavePng(const Image& image, const std::string& path);
+
+/// The same for a picture that `readRows` gives `bandRows` rows at a time, top row first, into rows of `width`
+/// pixels: only one band is ever in memory, and the file is written as it is packed.
+void SavePngByBands(int width, int height, int bandRows,
+                    const std::function<void(int firstRow, std::span<Color32> rows)>& readRows,
+                    const std::string& path);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -53,25 +54,48 @@ std::optional<Bytes> ReadFile(const fs::path& path) {
 }
 
 bool ReplaceFile(const fs::path& path, ByteView bytes, FileAccess access) {
+    FileReplacement replacement(path, access);
+    return replacement.Write(bytes) && replacement.Commit();
+}
+
+FileReplacement::FileReplacement(fs::path path, FileAccess access)
+    : _path(std::move(path)), _temporary(_path.string() + ".tmp") {
     std::error_code ignored;
-    fs::create_directories(path.parent_path(), ignored);
-
+    fs::create_directories(_path.parent_path(), ignored);
     // One left behind by a killed process would keep its old permissions.
-    const fs::path temporary = path.string() + ".tmp";
-    unlink(temporary.c_str());
+    unlink(_temporary.c_str());
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
-    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (file < 0) {
-        return false;
-    }
+    _file = open(_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+}
 
-    const bool written = WriteAll(file, bytes) && fsync(file) == 0;
-    const bool closed = close(file) == 0;
-    if (!written || !closed || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
+FileReplacement::~FileReplacement() {
+    if (_file >= 0) {
+        close(_file);
+        unlink(_temporary.c_str());
+    }
+}
+
+bool FileReplacement::Write(ByteView bytes) {
+    if (_file >= 0 && !WriteAll(_file, bytes)) {
+        close(_file);
+        unlink(_temporary.c_str());
+        _file = -1;
+    }
+    return _file >= 0;
+}
+
+bool FileReplacement::Commit() {
+    if (_file < 0) {
         return false;
     }
-    SyncFolder(path.parent_path());
+    const bool written = fsync(_file) == 0;
+    const bool closed = close(_file) == 0;
+    _file = -1;
+    if (!written || !closed || rename(_temporary.c_str(), _path.c_str()) != 0) {
+        unlink(_temporary.c_str());
+        return false;
+    }
+    SyncFolder(_path.parent_path());
     return true;
 }
 

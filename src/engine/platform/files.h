@@ -20,6 +20,26 @@ enum class FileAccess { Normal, OwnerOnly };
 [[nodiscard]] bool ReplaceFile(const std::filesystem::path& path, ByteView bytes,
                                FileAccess access = FileAccess::Normal);
 
+/// The same for a file written piece by piece, which need never be in memory whole: the temporary file takes each
+/// piece as it comes, and `path` changes only when the whole is committed. One left uncommitted is removed.
+class FileReplacement {
+public:
+    explicit FileReplacement(std::filesystem::path path, FileAccess access = FileAccess::Normal);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    /// False once this or an earlier piece could not be written.
+    bool Write(ByteView bytes);
+    /// Syncs and renames; false, leaving the old file untouched, if any step failed. Writes after it fail.
+    [[nodiscard]] bool Commit();
+
+private:
+    std::filesystem::path _path;
+    std::filesystem::path _temporary;
+    int _file = -1;
+};
+
 /// What keeps a file from being made in `folder` (made first when it is missing), as the system says it, or nothing
 /// when one can be. It tries: a folder may refuse for many reasons that no query foretells.
 std::optional<std::string> WhyCannotWriteIn(const std::filesystem::path& folder);

@@ -453,6 +453,12 @@ Image Device::ReadPixels(RenderTexture& target) {
     return image;
 }
 
+void Device::ReadRows(RenderTexture& target, int firstRow, std::span<Color32> pixels) {
+    BindTarget(target);
+    const auto rows = static_cast<GLsizei>(pixels.size() / static_cast<std::size_t>(target.GetWidth()));
+    glReadPixels(0, firstRow, target.GetWidth(), rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+}
+
 void Device::CopyToWindow(RenderTexture& source, const PixelRect& place) {
     BindTarget(source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -37,6 +37,8 @@ public:
 
     /// Row 0 first.
     Image ReadPixels(RenderTexture& target);
+    /// The rows from `firstRow` on, row 0 first, as many as `pixels` holds of the target's width.
+    void ReadRows(RenderTexture& target, int firstRow, std::span<Color32> pixels);
 
     /// Copies a target into a part of the window, whose rest becomes black.
     void CopyToWindow(RenderTexture& source, const PixelRect& place);

@@ -130,6 +130,30 @@ Image Renderer::ReadScreen() {
     return image;
 }
 
+void Renderer::SaveScreen(const std::string& pngPath) {
+    constexpr int kBandRows = 32;
+    DrawKeptPasses();
+    const RenderTexture& screen = GetScreen();
+    SavePngByBands(
+        screen.GetWidth(), screen.GetHeight(), kBandRows,
+        [this](int firstRow, std::span<Color32> rows) { ReadScreenRows(firstRow, rows); }, pngPath);
+}
+
+void Renderer::ReadScreenRows(int firstRow, std::span<Color32> pixels) {
+    RenderTexture& screen = GetScreen();
+    const auto width = static_cast<std::size_t>(screen.GetWidth());
+    const int rows = static_cast<int>(pixels.size() / width);
+    GetDevice().ReadRows(screen, screen.GetHeight() - firstRow - rows, pixels);
+    for (int row = 0; row < rows / 2; ++row) {
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(row * width),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((row + 1) * width),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((rows - 1 - row) * width));
+    }
+    for (Color32& pixel : pixels) {
+        pixel.a = UINT8_MAX;
+    }
+}
+
 void Renderer::CopyScreenToWindow(const PixelRect& place) {
     GetDevice().CopyToWindow(GetScreen(), place);
 }

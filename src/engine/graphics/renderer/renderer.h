@@ -43,6 +43,9 @@ public:
 
     /// Top row first, and opaque.
     Image ReadScreen();
+    /// Writes the screen as ReadScreen gives it into a PNG file, a band of rows at a time, so that a screenshot taken
+    /// at the busiest moment of a scene adds little to what the game holds. Throws when the file cannot be written.
+    void SaveScreen(const std::string& pngPath);
 
     void CopyScreenToWindow(const PixelRect& place);
 
@@ -90,6 +93,8 @@ public:
 private:
     Device& GetDevice();
     RenderTexture& GetScreen();
+    /// ReadScreen's rows from `firstRow` down, as many as `pixels` holds.
+    void ReadScreenRows(int firstRow, std::span<Color32> pixels);
     void DrawKeptPasses();
     /// Before the first draw call, prepares whatever is still queued, so that no frame draws with a combination
     /// that was listed to be prepared ahead.
