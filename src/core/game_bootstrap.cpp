@@ -7,6 +7,7 @@
 #include "core/util/debug_overlay.h"
 #include "engine/app/application.h"
 #include "engine/app/time.h"
+#include "engine/platform/memory.h"
 #include "engine/platform/thread_pool.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/scene_object.h"
@@ -79,6 +80,11 @@ void EndFrame() {
     PaletteImage::FlushDeferredReleases();
     ScreenManager::FlushLayers();
     ScreenManager::EndFrame();
+    // Scenes are left and loaded behind a fade, which frees much between blocks that stay: those pages go back to
+    // the system while nothing on the screen moves, rather than counting as the game's until it happens to reuse them.
+    if (ScreenManager::IsScreenCovered()) {
+        engine::ReturnFreeMemory();
+    }
 }
 
 }  // namespace

@@ -177,6 +177,9 @@ public:
     static bool IsFadeTimerDone() { return IsFadeDone(); }
     /// From the start of a fade out until something replaces it.
     static bool IsFadedOut() { return FadeMode == Fade::Out; }
+    /// A fade or a screen transition hides the scene, fully or in part; a capture that holds its last step (the mosaic
+    /// that closes the screen for an army battle) hides it until what comes next takes the screen.
+    static bool IsScreenCovered();
     static void ClearFade();
     /// Stops drawing the fade and the transition, and leaves their counters alone.
     static void ResetFadeAndEffect();

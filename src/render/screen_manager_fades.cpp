@@ -75,6 +75,12 @@ void ScreenManager::StartFadeTimer(int length) {
     FadeLength = length;
 }
 
+bool ScreenManager::IsScreenCovered() {
+    const bool fading = FadeMode != Fade::None && !IsFadeDone();
+    const bool heldClosed = EffectKind == ScreenEffect::MosaicOutHeld && CaptureFlags != 0;
+    return fading || IsFadedOut() || !IsTransitionDone() || heldClosed;
+}
+
 void ScreenManager::ClearFade() {
     StartFadeTimer(0);
 }

@@ -189,6 +189,47 @@ TEST_F(MainLoop, AResetHandsTheFreedMemoryBackToTheSystem) {
 #endif
 }
 
+TEST_F(MainLoop, AFrameUnderAFadeHandsTheFreedMemoryBackToTheSystem) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer keeps freed memory of its own";
+#else
+    const auto residentKiB = [] {
+        long pages = 0;
+        long resident = 0;
+        if (FILE* file = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2) {
+                resident = 0;
+            }
+            std::fclose(file);
+        }
+        return resident * 4;
+    };
+    BootIdle();
+    GameMain::SetState(MainState::Field);
+    // As a scene that is left frees most of its blocks between those that the next keeps.
+    constexpr std::size_t kBlock = 32 * 1024;
+    constexpr int kBlocks = 1024;
+    constexpr int kKeepEvery = 16;
+    std::vector<std::unique_ptr<char[]> > blocks;
+    for (int i = 0; i < kBlocks; ++i) {
+        blocks.push_back(std::make_unique<char[]>(kBlock));
+        std::memset(blocks.back().get(), 1, kBlock);
+    }
+    for (int i = 0; i < kBlocks; ++i) {
+        if (i % kKeepEvery != kKeepEvery - 1) {
+            blocks[static_cast<std::size_t>(i)].reset();
+        }
+    }
+    const long before = residentKiB();
+    ScreenManager::FadeOutToBlack(30);
+    RunFrames(1);
+    EXPECT_EQ(GameMain::State(), MainState::Field);
+    EXPECT_TRUE(ScreenManager::IsScreenCovered());
+    const long freedKiB = static_cast<long>(kBlock / 1024) * (kBlocks - kBlocks / kKeepEvery);
+    EXPECT_GT(before - residentKiB(), freedKiB / 2) << "of " << freedKiB << " KiB freed";
+#endif
+}
+
 TEST_F(MainLoop, AResetAtTheTitleClosesTheMenusIntoTheFieldWhichLeadsBackToTheTitle) {
     constexpr int kLongestIntro = 6000;
     constexpr int kMenuCloseFrames = 60;

@@ -58,16 +58,6 @@ constexpr std::size_t kFramesPerMemorySample = 1000;
 /// Frames slower than this are listed one by one.
 constexpr float kSlowFrameMs = 16;
 
-/// A fade or a screen transition hides the scene, fully or in part; a capture that holds its last step (the mosaic
-/// that closes the screen for an army battle) hides it until what comes next takes the screen.
-bool IsScreenCovered() {
-    using ember::ScreenManager;
-    const bool fading = ScreenManager::FadeMode != ember::Fade::None && !ScreenManager::IsFadeDone();
-    const bool heldClosed =
-        ScreenManager::EffectKind == ember::ScreenEffect::MosaicOutHeld && ScreenManager::CaptureFlags != 0;
-    return fading || ScreenManager::IsFadedOut() || !ScreenManager::IsTransitionDone() || heldClosed;
-}
-
 /// Changes when a map is loaded and when a battle begins or ends. It goes by the tiles loaded rather than by the
 /// place's name, which the field knows before the first map of a game is loaded. The destination map loads a map of
 /// its own over the field's.
@@ -154,7 +144,7 @@ void Session::RunFrames(int count) {
 }
 
 void Session::RecordFrame(double start, double end, double cpuSeconds) {
-    const bool fading = !_options.emptyWindow && IsScreenCovered();
+    const bool fading = !_options.emptyWindow && ember::ScreenManager::IsScreenCovered();
     std::string sceneKey = _options.emptyWindow ? std::string() : SceneKey();
     const void* loadMark = _options.emptyWindow ? nullptr : MapLoadMark();
     const bool sceneChanged = sceneKey != _sceneKey || loadMark != std::exchange(_mapLoadMark, loadMark);
