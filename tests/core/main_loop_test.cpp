@@ -147,86 +147,69 @@ TEST_F(MainLoop, AResetLeadsFromTheFieldAndFromABattleToTheTitle) {
     }
 }
 
+long ResidentKiB() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* file = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(file);
+    }
+    return resident * 4;
+}
+
+/// Blocks small enough to come from the heap itself, most of them freed between those that a scene would keep, as a
+/// scene that is left leaves them. What they freed, in KiB; `kept` holds the rest.
+long FreeBlocksBetweenKeptOnes(std::vector<std::unique_ptr<char[]> >& kept) {
+    constexpr std::size_t kBlock = 32 * 1024;
+    constexpr int kBlocks = 1024;
+    constexpr int kKeepEvery = 16;
+    for (int i = 0; i < kBlocks; ++i) {
+        kept.push_back(std::make_unique<char[]>(kBlock));
+        std::memset(kept.back().get(), 1, kBlock);
+    }
+    for (int i = 0; i < kBlocks; ++i) {
+        if (i % kKeepEvery != kKeepEvery - 1) {
+            kept[static_cast<std::size_t>(i)].reset();
+        }
+    }
+    return static_cast<long>(kBlock / 1024) * (kBlocks - kBlocks / kKeepEvery);
+}
+
 // What the game left behind in freed blocks between those that it keeps goes back to the system at a reset, before
 // the logos or the title decode their pictures on top of it.
 TEST_F(MainLoop, AResetHandsTheFreedMemoryBackToTheSystem) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer keeps freed memory of its own";
 #else
-    const auto residentKiB = [] {
-        long pages = 0;
-        long resident = 0;
-        if (FILE* file = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2) {
-                resident = 0;
-            }
-            std::fclose(file);
-        }
-        return resident * 4;
-    };
     BootIdle();
     GameMain::SetState(MainState::Field);
-    // Blocks small enough to come from the heap itself, most of them freed between those that a scene would keep.
-    constexpr std::size_t kBlock = 32 * 1024;
-    constexpr int kBlocks = 1024;
-    constexpr int kKeepEvery = 16;
-    std::vector<std::unique_ptr<char[]> > blocks;
-    for (int i = 0; i < kBlocks; ++i) {
-        blocks.push_back(std::make_unique<char[]>(kBlock));
-        std::memset(blocks.back().get(), 1, kBlock);
-    }
-    for (int i = 0; i < kBlocks; ++i) {
-        if (i % kKeepEvery != kKeepEvery - 1) {
-            blocks[static_cast<std::size_t>(i)].reset();
-        }
-    }
-    const long before = residentKiB();
+    std::vector<std::unique_ptr<char[]> > kept;
+    const long freedKiB = FreeBlocksBetweenKeptOnes(kept);
+    const long before = ResidentKiB();
     GameMain::RequestReset();
     RunFrames(1);
     EXPECT_EQ(GameMain::State(), MainState::Title);
-    const long freedKiB = static_cast<long>(kBlock / 1024) * (kBlocks - kBlocks / kKeepEvery);
-    EXPECT_GT(before - residentKiB(), freedKiB / 2) << "of " << freedKiB << " KiB freed";
+    EXPECT_GT(before - ResidentKiB(), freedKiB / 2) << "of " << freedKiB << " KiB freed";
 #endif
 }
 
+// And so it does in each frame that a fade covers, where a scene is left and the next one loads.
 TEST_F(MainLoop, AFrameUnderAFadeHandsTheFreedMemoryBackToTheSystem) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer keeps freed memory of its own";
 #else
-    const auto residentKiB = [] {
-        long pages = 0;
-        long resident = 0;
-        if (FILE* file = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2) {
-                resident = 0;
-            }
-            std::fclose(file);
-        }
-        return resident * 4;
-    };
     BootIdle();
     GameMain::SetState(MainState::Field);
-    // As a scene that is left frees most of its blocks between those that the next keeps.
-    constexpr std::size_t kBlock = 32 * 1024;
-    constexpr int kBlocks = 1024;
-    constexpr int kKeepEvery = 16;
-    std::vector<std::unique_ptr<char[]> > blocks;
-    for (int i = 0; i < kBlocks; ++i) {
-        blocks.push_back(std::make_unique<char[]>(kBlock));
-        std::memset(blocks.back().get(), 1, kBlock);
-    }
-    for (int i = 0; i < kBlocks; ++i) {
-        if (i % kKeepEvery != kKeepEvery - 1) {
-            blocks[static_cast<std::size_t>(i)].reset();
-        }
-    }
-    const long before = residentKiB();
+    std::vector<std::unique_ptr<char[]> > kept;
+    const long freedKiB = FreeBlocksBetweenKeptOnes(kept);
+    const long before = ResidentKiB();
     ScreenManager::FadeOutToBlack(30);
     RunFrames(1);
     EXPECT_EQ(GameMain::State(), MainState::Field);
     EXPECT_TRUE(ScreenManager::IsScreenCovered());
-    const long freedKiB = static_cast<long>(kBlock / 1024) * (kBlocks - kBlocks / kKeepEvery);
-    EXPECT_GT(before - residentKiB(), freedKiB / 2) << "of " << freedKiB << " KiB freed";
+    EXPECT_GT(before - ResidentKiB(), freedKiB / 2) << "of " << freedKiB << " KiB freed";
 #endif
 }
 
