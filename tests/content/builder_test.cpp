@@ -395,48 +395,6 @@ TEST_F(MapContent, AMistakeThatTwoStepsReadIsReportedOnceInItsOwnFile) {
         << errors[0];
 }
 
-/// A page of a map that comes out with more colours than a page kept as indices holds would take four times the room
-/// on the device, so the build refuses it, counting the colours as the layers blend over each other.
-TEST_F(MapContent, APageOfMoreColoursThanAnIndexedPageHoldsIsRefused) {
-    // A cell whose pixels are all distinct colours, as many as asked for, the rest repeating the last.
-    const auto cellOfColours = [](int colours) {
-        Image cell(18, 18);
-        for (int at = 0; at < 18 * 18; ++at) {
-            const int colour = std::min(at, colours - 1);
-            cell.pixels[static_cast<std::size_t>(at)] = {static_cast<std::uint8_t>(colour % 256),
-                                                         static_cast<std::uint8_t>(colour / 256), 90, 255};
-        }
-        return cell;
-    };
-    WriteMap({});
-    const Errors refused = {"content/maps/ground.png: page 0 of the map has more than 256 colours"};
-    _project.Write("maps/ground.png", EncodePng(cellOfColours(256)));
-    EXPECT_EQ(Build(), Errors{}) << "a picture of 256 colours";
-    _project.Write("maps/ground.png", EncodePng(cellOfColours(257)));
-    EXPECT_EQ(Build(), refused) << "a picture of 257 colours";
-    std::filesystem::remove(_project.Folders().source / "maps/ground.png");
-
-    // Eighteen shades across under eighteen half-clear shades down: each tile has few colours, the page 324.
-    Image tiles(36, 18);
-    for (int y = 0; y < 18; ++y) {
-        for (int x = 0; x < 18; ++x) {
-            tiles.At(x, y) = {static_cast<std::uint8_t>(x * 10), 0, 0, 255};
-            tiles.At(18 + x, y) = {0, static_cast<std::uint8_t>(y * 10), 0, 128};
-        }
-    }
-    _project.Write("tiles.png", EncodePng(tiles));
-    _project.Write("maps/square.json",
-                   "{\"orientation\": \"orthogonal\", \"width\": 1, \"height\": 1, \"tilewidth\": 18,\n"
-                   " \"tileheight\": 18, \"properties\": [],\n"
-                   " \"tilesets\": [{\"firstgid\": 1, \"image\": \"../tiles.png\"}],\n"
-                   " \"layers\": [{\"type\": \"tilelayer\", \"name\": \"ground\", \"data\": [1]},\n"
-                   "  {\"type\": \"tilelayer\", \"name\": \"detail\", \"data\": [2]}]}\n");
-    const Errors errors = Build();
-    ASSERT_EQ(errors.size(), 1U);
-    EXPECT_NE(errors[0].find("maps/square.json"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("page 0 of the map has more than 256 colours"), std::string::npos) << errors[0];
-}
-
 /// A speaker names a figure by its graphic; where none of the map stands there, the leader speaks the line.
 TEST_F(MapContent, ASpeakerWhoStandsOnNoMapThatStartsTheScriptIsRefused) {
     _project.Write("figures/figures.csv", "graphic,name,layout\n40,girl,folk\n41,man,folk\n0,wren,hero\n");

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #include "content/field/field_data.h"
 #include "content/render/bmp_writer.h"
-#include "engine/graphics/image.h"
 #include "field/models/model_scene_file.h"
 #include "field/tilemap/map_files.h"
 #include "field/tilemap/tile_flags.h"
@@ -133,28 +131,12 @@ Image FlattenPage(const TiledMap& map, TileCutter& cutter, int firstColumn, int 
     return page;
 }
 
-/// The game keeps a page of few colours as one index a pixel; a page of more would silently take four times the room
-/// on the device, so the picture must be brought within them. Layers blended over each other count as they come out.
-void CheckPageColours(const TiledMap& map, const Image& page, int index) {
-    std::unordered_set<std::uint32_t> colours;
-    for (const Pixel& pixel : page.pixels) {
-        colours.insert(std::uint32_t{pixel.r} | std::uint32_t{pixel.g} << 8 | std::uint32_t{pixel.b} << 16 |
-                       std::uint32_t{pixel.a} << 24);
-        if (colours.size() > engine::kMostIndexedColours) {
-            throw ContentError(map.properties.where, fmt::format("page {} of the map has more than {} colours", index,
-                                                                 engine::kMostIndexedColours));
-        }
-    }
-}
-
 int WritePages(Job& job, const TiledMap& map, TileCutter& cutter) {
     const int step = kPageWidth / map.tileSize;
     int count = 0;
     for (int row = 0; row < map.rows; row += step) {
         for (int column = 0; column < map.columns; column += step) {
-            const Image page = FlattenPage(map, cutter, column, row);
-            CheckPageColours(map, page, count);
-            job.WritePacked(PageFile(map.name, count++), EncodePng(page));
+            job.WritePacked(PageFile(map.name, count++), EncodePng(FlattenPage(map, cutter, column, row)));
         }
     }
     return count;
