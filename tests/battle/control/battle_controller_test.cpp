@@ -19,6 +19,7 @@
 #include "data/progress/progress_record.h"
 #include "engine/input/injected_input.h"
 #include "engine/object/live_count.h"
+#include "engine/platform/thread_pool.h"
 #include "field/models/map_model.h"
 #include "menu/command/battle_status_display.h"
 #include "menu/command/gauge_number_display.h"
@@ -30,6 +31,7 @@
 #include "render/sprite_2d.h"
 #include "script/scene/scene_script_player.h"
 #include "script/scene/scene_stage.h"
+#include "storage/file_util.h"
 #include "storage/named_tables.h"
 #include "support/battle_setup.h"
 #include "support/game_test.h"
@@ -974,6 +976,7 @@ TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehi
     const std::array<CharacterRecord, 2> members{GameMain::Character(0), GameMain::Character(1)};
     std::optional<engine::LiveCounts> halfway;
     for (int battle = 0; battle < kBattles; ++battle) {
+        const std::size_t pending = FileUtil::PendingDecodeCount();
         {
             // Each battle starts from the same party, so that the fights stay alike.
             GameMain::Progress() = party;
@@ -992,6 +995,16 @@ TEST_F(BattleControllerTest, RandomKeysFightBattleAfterBattleAndLeaveNothingBehi
         ASSERT_FALSE(InBattle()) << "battle " << battle << " never ended";
         RunFrames(2);
         ASSERT_EQ(GameMain::State(), MainState::Field) << "battle " << battle;
+        // The menus' parchment, let go during the battle, decodes again in the background.
+        ASSERT_TRUE(RunUntil(
+            [pending] {
+                engine::ThreadPool::Shared().WaitUntilIdle();
+                return FileUtil::PendingDecodeCount() == pending;
+            },
+            30))
+            << "battle " << battle;
+        // What the pool handed back is taken on the main thread in the frames after.
+        RunFrames(2);
         // The first battles fill the caches of pictures and models; after them nothing may grow.
         if (battle == kBattles / 2) {
             halfway = LiveCountsBeyondCaches();
