@@ -351,6 +351,14 @@ void FileUtil::DecodeSoon(std::string_view name, SoonDecode how) {
     });
 }
 
+int FileUtil::KeptTextureCount() {
+    int count = 0;
+    for (const auto& [key, texture] : GetFiles().keptTextures) {
+        count += texture ? 1 + (texture->GetPalette() ? 1 : 0) : 0;
+    }
+    return count;
+}
+
 std::size_t FileUtil::PendingDecodeCount() {
     return GetFiles().pendingDecodes.size() + GetFiles().decodedTextures.size();
 }

@@ -73,6 +73,9 @@ public:
     static void DecodeSoon(std::string_view name, SoonDecode how = {});
     /// The pictures decoded soon that no load has taken yet, as decodes or as textures made from them.
     static std::size_t PendingDecodeCount();
+    /// The textures that the preload list keeps now, with their palettes: a picture let go of for a battle counts
+    /// again once its decode in the background has been kept.
+    static int KeptTextureCount();
 
     /// A PNG or JPEG of the pack, by its name with the extension.
     static engine::TextureHandle LoadTexture(std::string_view name, bool deferred = false);
