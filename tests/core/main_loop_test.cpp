@@ -147,7 +147,7 @@ TEST_F(MainLoop, AResetLeadsFromTheFieldAndFromABattleToTheTitle) {
     }
 }
 
-long ResidentKiB() {
+[[maybe_unused]] long ResidentKiB() {
     long pages = 0;
     long resident = 0;
     if (FILE* file = std::fopen("/proc/self/statm", "r")) {
@@ -161,7 +161,7 @@ long ResidentKiB() {
 
 /// Blocks small enough to come from the heap itself, most of them freed between those that a scene would keep, as a
 /// scene that is left leaves them. What they freed, in KiB; `kept` holds the rest.
-long FreeBlocksBetweenKeptOnes(std::vector<std::unique_ptr<char[]> >& kept) {
+[[maybe_unused]] long FreeBlocksBetweenKeptOnes(std::vector<std::unique_ptr<char[]> >& kept) {
     constexpr std::size_t kBlock = 32 * 1024;
     constexpr int kBlocks = 1024;
     constexpr int kKeepEvery = 16;
