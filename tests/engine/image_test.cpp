@@ -15,6 +15,7 @@
 
 #include "engine/graphics/texture.h"
 #include "engine/platform/files.h"
+#include "support/allocation_counter.h"
 
 namespace engine {
 namespace {
@@ -238,6 +239,118 @@ TEST(Png, APictureOfAtMost256ColoursIsKeptAsIndicesThatGiveBackEveryPixelAndOneO
     }
     EXPECT_THROW(Texture::Create(1, 1)->LoadImage(TextureImage{2, 2, std::vector<std::uint8_t>(16), {}, {Color32{}}}),
                  std::invalid_argument);
+}
+
+TEST(Png, APictureKeptAsIndicesIsDecodedWithoutASecondCopyOfItsFourBytePixels) {
+    constexpr int kSide = 256;
+    Image shades{kSide, kSide, std::vector<Color32>(static_cast<std::size_t>(kSide) * kSide)};
+    for (std::size_t at = 0; at < shades.pixels.size(); ++at) {
+        shades.pixels[at] = {static_cast<std::uint8_t>(at * 7 % 200), 40, 90, 255};
+    }
+    const std::vector<std::uint8_t> file = EncodePng(shades);
+    ember::test::TakeLargestAllocation();
+    const std::optional<TextureImage> indexed = DecodeTextureImage(file, 0, true);
+    const std::size_t largest = ember::test::TakeLargestAllocation();
+    ASSERT_TRUE(indexed);
+    ASSERT_EQ(indexed->palette.size(), 200U);
+    EXPECT_EQ(largest, shades.pixels.size()) << "the indices are the largest block that the decode asks for";
+}
+
+/// Forty colours, a few of them clear or half clear, over rows that repeat, shade across, slide and scatter, so that
+/// each of the row filters is the best for some row.
+struct IndexedPicture {
+    static constexpr int kWidth = 203;
+    static constexpr int kHeight = 151;
+    std::vector<std::uint8_t> indices = std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<Color32> palette;
+
+    IndexedPicture() {
+        for (int colour = 0; colour < 40; ++colour) {
+            const auto alpha = static_cast<std::uint8_t>(colour < 3 ? colour * 120 : 255);
+            palette.push_back({static_cast<std::uint8_t>(colour * 6), static_cast<std::uint8_t>(255 - colour * 5),
+                               static_cast<std::uint8_t>(colour * colour % 256), alpha});
+        }
+        std::mt19937 random(7);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int kind = y / 10 % 4;
+                const int index = kind == 0   ? 5
+                                  : kind == 1 ? x * 39 / kWidth
+                                  : kind == 2 ? (x + y) % 40
+                                              : static_cast<int>(random() % 40);
+                indices[static_cast<std::size_t>(y) * kWidth + x] =
+                    static_cast<std::uint8_t>(y < 6 && x < 8 ? y % 3 : index);
+            }
+        }
+    }
+    std::vector<std::uint8_t> File() const { return EncodeIndexedPng(kWidth, kHeight, indices, palette); }
+};
+
+TEST(Png, AnIndexedPictureIsReadStraightIntoItsIndicesAndShowsWhatAFullColourReadShows) {
+    const IndexedPicture picture;
+    const std::vector<std::uint8_t> file = picture.File();
+    const std::optional<Image> seen = DecodeImage(file);
+    ASSERT_TRUE(seen);
+    int wrong = 0;
+    for (std::size_t at = 0; at < picture.indices.size(); ++at) {
+        wrong += seen->pixels[at] == picture.palette[picture.indices[at]] ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0) << "another decoder reads the file as the colours of its indices";
+
+    ember::test::TakeLargestAllocation();
+    const std::optional<TextureImage> indexed = DecodeTextureImage(file, 5, true);
+    const std::size_t largest = ember::test::TakeLargestAllocation();
+    ASSERT_TRUE(indexed);
+    EXPECT_EQ(indexed->palette, picture.palette);
+    ASSERT_EQ(indexed->bytes.size(), picture.indices.size());
+    for (int y = 0; y < IndexedPicture::kHeight; ++y) {
+        const auto row = [](int at) { return static_cast<std::ptrdiff_t>(at) * IndexedPicture::kWidth; };
+        EXPECT_TRUE(std::equal(picture.indices.begin() + row(y), picture.indices.begin() + row(y + 1),
+                               indexed->bytes.begin() + row(IndexedPicture::kHeight - 1 - y)))
+            << "row " << y << " is stored bottom row first";
+    }
+    EXPECT_EQ(largest, picture.indices.size()) << "no four-byte copy of the picture is ever held";
+    const std::optional<TextureImage> whole = DecodeTextureImage(file, 5);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(indexed->opaqueBlocks.opaque, whole->opaqueBlocks.opaque);
+    EXPECT_NE(std::ranges::count(indexed->opaqueBlocks.opaque, false), 0);
+}
+
+TEST(Png, ADamagedIndexedPictureIsLeftToTheFullColourRead) {
+    const std::vector<std::uint8_t> file = IndexedPicture().File();
+    // The file's chunks: the signature, IHDR at 8, PLTE at 33 and tRNS at 165, then IDAT.
+    const auto changed = [&](std::size_t at, std::uint8_t value) {
+        std::vector<std::uint8_t> damaged = file;
+        damaged.at(at) = value;
+        return damaged;
+    };
+    const auto cut = [&](std::size_t size) { return std::vector<std::uint8_t>(file.begin(), file.begin() + size); };
+    const std::vector<std::vector<std::uint8_t>> damaged = {
+        cut(40),
+        cut(200),
+        cut(file.size() / 2),
+        cut(file.size() - 12),
+        changed(24, 4),      // a bit depth that is not eight
+        changed(36, 200),    // a palette that is no whole number of colours
+        changed(200, 0xFF),  // a broken deflate stream
+        changed(file.size() - 30, 0x5A),
+    };
+    for (std::size_t which = 0; which < damaged.size(); ++which) {
+        std::optional<TextureImage> fullColour = DecodeTextureImage(damaged[which], 5);
+        if (fullColour) {
+            IndexColours(*fullColour);
+        }
+        const std::optional<TextureImage> read = DecodeTextureImage(damaged[which], 5, true);
+        ASSERT_EQ(read.has_value(), fullColour.has_value()) << which;
+        if (read) {
+            EXPECT_EQ(read->bytes, fullColour->bytes) << which;
+            EXPECT_EQ(read->palette, fullColour->palette) << which;
+        }
+    }
+    const std::vector<Color32> two{{1, 2, 3, 255}, {4, 5, 6, 255}};
+    EXPECT_THROW(EncodeIndexedPng(2, 2, std::vector<std::uint8_t>{0, 1, 0}, two), std::invalid_argument);
+    EXPECT_THROW(EncodeIndexedPng(2, 1, std::vector<std::uint8_t>{0, 2}, two), std::invalid_argument);
+    EXPECT_THROW(EncodeIndexedPng(1, 1, std::vector<std::uint8_t>{0}, {}), std::invalid_argument);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+
+#include "engine/graphics/image.h"
 
 namespace content {
 
@@ -33,6 +36,29 @@ engine::Bytes EncodePng(const Image& image) {
     engine::Bytes png;
     stbi_write_png_to_func(append, &png, image.width, image.height, sizeof(Pixel), image.pixels.data(), 0);
     return png;
+}
+
+engine::Bytes EncodePngOfFewColours(const Image& image) {
+    std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
+    std::vector<engine::Color32> palette;
+    std::vector<std::uint8_t> indices;
+    indices.reserve(image.pixels.size());
+    for (const Pixel& pixel : image.pixels) {
+        const std::uint32_t key = std::uint32_t{pixel.r} | std::uint32_t{pixel.g} << 8 | std::uint32_t{pixel.b} << 16 |
+                                  std::uint32_t{pixel.a} << 24;
+        auto [found, added] = indexOf.try_emplace(key, static_cast<std::uint8_t>(palette.size()));
+        if (added) {
+            if (palette.size() == engine::kMostIndexedColours) {
+                return EncodePng(image);
+            }
+            palette.push_back({pixel.r, pixel.g, pixel.b, pixel.a});
+        }
+        indices.push_back(found->second);
+    }
+    if (palette.empty()) {
+        return EncodePng(image);
+    }
+    return engine::EncodeIndexedPng(image.width, image.height, indices, palette);
 }
 
 }  // namespace content

@@ -34,5 +34,8 @@ struct Image {
 
 Image DecodePng(engine::ByteView bytes, const Location& where);
 engine::Bytes EncodePng(const Image& image);
+/// A picture of at most 256 colours as a PNG of indices into them, which the game keeps as indices as it reads it;
+/// one of more colours as EncodePng gives it.
+engine::Bytes EncodePngOfFewColours(const Image& image);
 
 }  // namespace content

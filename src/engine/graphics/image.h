@@ -57,7 +57,8 @@ struct TextureImage {
 inline constexpr std::size_t kMostIndexedColours = 256;
 
 /// The same as DecodeImage, laid out for a texture. With a side over 0 it also finds which squares of that side are
-/// opaque; with `indexColours`, a picture of few enough colours is kept as indices (see IndexColours).
+/// opaque; with `indexColours`, a picture of few enough colours is kept as indices (see IndexColours), and a PNG that
+/// holds indices already (EncodeIndexedPng) is read straight into them.
 std::optional<TextureImage> DecodeTextureImage(std::span<const std::uint8_t> file, int opaqueBlockSide = 0,
                                                bool indexColours = false);
 
@@ -94,6 +95,12 @@ private:
 };
 
 std::vector<std::uint8_t> EncodePng(const Image& image);
+
+/// A PNG of one index a pixel into colours of its own, top row first, which DecodeTextureImage keeps as indices as it
+/// reads them, without four bytes a pixel at any time. Throws for indices that do not fill the picture, more than
+/// kMostIndexedColours colours, or an index past them.
+std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, std::span<const std::uint8_t> indices,
+                                           std::span<const Color32> palette);
 
 /// Makes missing folders; throws when the file cannot be written, and then leaves an old file as it was.
 void SavePng(const Image& image, const std::string& path);

@@ -136,7 +136,7 @@ int WritePages(Job& job, const TiledMap& map, TileCutter& cutter) {
     int count = 0;
     for (int row = 0; row < map.rows; row += step) {
         for (int column = 0; column < map.columns; column += step) {
-            job.WritePacked(PageFile(map.name, count++), EncodePng(FlattenPage(map, cutter, column, row)));
+            job.WritePacked(PageFile(map.name, count++), EncodePngOfFewColours(FlattenPage(map, cutter, column, row)));
         }
     }
     return count;
