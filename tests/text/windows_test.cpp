@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "data/progress/progress_record.h"
 #include "engine/graphics/renderer/renderer.h"
 #include "engine/input/injected_input.h"
+#include "engine/object/live_count.h"
 #include "input/command_code.h"
 #include "text/panels/menu_page_buttons.h"
 #include "text/panels/menu_page_parts.h"
@@ -165,6 +167,32 @@ TEST_F(Windows, APanelKeepsItsNewestTextsAndDropsThoseScrolledOut) {
     panel.ScrollTexts(7);
     EXPECT_EQ(panel.GetTexts().front().y, -16);
     EXPECT_EQ(panel.GetTexts().size(), 179U);
+}
+
+TEST_F(Windows, BalloonsOfAKindLoadEachPictureOnceHoweverManyShow) {
+    const auto textures = [] { return engine::GetLiveCounts().textures; };
+    const auto show = [](BalloonKind kind) {
+        auto balloon = std::make_unique<TextOverlay>();
+        balloon->SetOrigin(200, 40);
+        balloon->SetSize(560, 112);
+        balloon->SetFrameKind(kind);
+        balloon->AddText("Another lamp has gone out.", 0, 0);
+        balloon->Draw();
+        return balloon;
+    };
+    const int before = textures();
+    std::vector<std::unique_ptr<TextOverlay>> shown;
+    shown.push_back(show(BalloonKind::Speech));
+    const int oneKind = textures() - before;
+    EXPECT_EQ(oneKind, 8) << "a corner, a side, a top, a centre, a tail and the three pictures of the indicator";
+    shown.push_back(show(BalloonKind::Speech));
+    EXPECT_EQ(textures() - before, oneKind) << "a second balloon of the kind draws the same pictures";
+    shown.push_back(show(BalloonKind::Thought));
+    EXPECT_EQ(textures() - before, 2 * oneKind);
+    shown.clear();
+    Play(3);
+    EXPECT_EQ(textures(), before)
+        << "the pictures go with the last balloon that shows them, once the frames that drew them are done";
 }
 
 TEST_F(Windows, AMessageBoxTypesPausesAndCloses) {

@@ -3,6 +3,10 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/util/checked.h"
 #include "engine/app/time.h"
@@ -75,10 +79,35 @@ float BandScale(Band band, int length) {
     return band == kMiddle ? static_cast<float>(length - 2 * kCorner) / kPieceTexels : kHalfSize;
 }
 
-Sprite2D MakeBalloonSprite(BalloonKind kind, const char* picture, int flip, int queue) {
-    const char* set = kind == BalloonKind::Thought ? "thought" : "speech";
+/// The pictures of one kind of balloon, each loaded once: the frame's pieces repeat in their corners and along their
+/// sides, and every overlay that shows that kind at the same time draws the same ones.
+struct BalloonPictures {
+    std::map<std::string, engine::TextureHandle, std::less<>> pieces;
+    std::array<engine::TextureHandle, 3> indicator;
+};
+
+std::shared_ptr<const BalloonPictures> SharedBalloonPictures(BalloonKind kind) {
+    static std::array<std::weak_ptr<const BalloonPictures>, 2> shown;
+    const bool thought = kind == BalloonKind::Thought;
+    std::weak_ptr<const BalloonPictures>& entry = shown.at(thought ? 1 : 0);
+    if (std::shared_ptr<const BalloonPictures> kept = entry.lock()) {
+        return kept;
+    }
+    auto pictures = std::make_shared<BalloonPictures>();
+    const char* set = thought ? "thought" : "speech";
+    for (const char* piece : {"tail", "corner", "centre", "top", "side"}) {
+        pictures->pieces.emplace(piece, LoadWindowTexture(fmt::format("window/{}_{}", set, piece)));
+    }
+    for (int index = 0; index < std::ssize(pictures->indicator); ++index) {
+        pictures->indicator.at(index) = LoadWindowTexture(fmt::format("window/more_text_{}", index));
+    }
+    entry = pictures;
+    return pictures;
+}
+
+Sprite2D MakeBalloonSprite(const BalloonPictures& pictures, std::string_view piece, int flip, int queue) {
     Sprite2D sprite;
-    sprite.SetTexture(LoadWindowTexture(fmt::format("window/{}_{}", set, picture)));
+    sprite.SetTexture(pictures.pieces.find(piece)->second);
     sprite.SetFlipFlags(flip);
     sprite.SetRenderQueue(queue);
     sprite.SetZTest(engine::DepthTest::Less);
@@ -94,21 +123,20 @@ Sprite2D MakeBalloonSprite(BalloonKind kind, const char* picture, int flip, int 
 class TextOverlay::Pictures {
 public:
     explicit Pictures(BalloonKind balloonKind)
-        : kind(balloonKind), tail(MakeBalloonSprite(kind, "tail", kUpright, kTailQueue)) {
+        : kind(balloonKind),
+          textures(SharedBalloonPictures(kind)),
+          tail(MakeBalloonSprite(*textures, "tail", kUpright, kTailQueue)) {
         for (const FramePiece& piece : kFramePieces) {
-            frame.push_back(MakeBalloonSprite(kind, piece.picture, piece.flip, kFrameQueue));
+            frame.push_back(MakeBalloonSprite(*textures, piece.picture, piece.flip, kFrameQueue));
         }
-        for (int index = 0; index < std::ssize(indicatorTextures); ++index) {
-            indicatorTextures.at(index) = LoadWindowTexture(fmt::format("window/more_text_{}", index));
-        }
-        indicator = MakePictureSprite(indicatorTextures[0], kHalfSize);
+        indicator = MakePictureSprite(textures->indicator[0], kHalfSize);
         indicator->SetRenderQueue(kIndicatorQueue);
     }
 
     BalloonKind kind;
+    std::shared_ptr<const BalloonPictures> textures;
     Sprite2D tail;
     std::vector<Sprite2D> frame;
-    std::array<engine::TextureHandle, 3> indicatorTextures;
     std::unique_ptr<Sprite2D> indicator;
 };
 
@@ -190,7 +218,7 @@ void TextOverlay::SetIndicator(bool on) {
 void TextOverlay::DrawIndicator(int x, int y, int frame) {
     Pictures& pictures = GetPictures();
     const int step = At(kIndicatorSequence, frame % std::ssize(kIndicatorSequence));
-    pictures.indicator->SetTexture(pictures.indicatorTextures.at(step));
+    pictures.indicator->SetTexture(pictures.textures->indicator.at(step));
     pictures.indicator->Draw(static_cast<float>(x), static_cast<float>(y - kIndicatorRise));
 }
 
