@@ -8,6 +8,8 @@
 #include "content/formats.h"
 #include "content/image.h"
 #include "content/tables.h"
+#include "engine/graphics/image.h"
+#include "engine/platform/files.h"
 #include "support/content_project.h"
 
 namespace content {
@@ -393,6 +395,41 @@ TEST_F(MapContent, AMistakeThatTwoStepsReadIsReportedOnceInItsOwnFile) {
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_NE(errors[0].find("content/maps/square.json:2:44: a map has no property 'exit_rihgt'"), std::string::npos)
         << errors[0];
+}
+
+/// A page of no more colours than a page kept as indices holds ships as a PNG of indices into them, which the game
+/// reads straight into its indices; one of more ships in full colour.
+TEST_F(MapContent, APageOfFewColoursShipsAsIndicesAndOneOfManyInFullColour) {
+    // A cell whose pixels are all distinct colours, as many as asked for, the rest repeating the last.
+    const auto cellOfColours = [](int colours) {
+        Image cell(18, 18);
+        for (int at = 0; at < 18 * 18; ++at) {
+            const int colour = std::min(at, colours - 1);
+            cell.pixels[static_cast<std::size_t>(at)] = {static_cast<std::uint8_t>(colour % 256),
+                                                         static_cast<std::uint8_t>(colour / 256), 90, 255};
+        }
+        return cell;
+    };
+    WriteMap({});
+    for (const int colours : {1, 256, 257}) {
+        _project.Write("tiles.png", EncodePng(cellOfColours(colours)));
+        ASSERT_EQ(Build(), Errors{}) << colours;
+        const engine::Bytes page = engine::ReadFile(_project.Folders().PackEntries() / "maps/square_0.png").value();
+        constexpr std::size_t kColourTypeAt = 25;
+        ASSERT_GT(page.size(), kColourTypeAt);
+        const std::optional<engine::TextureImage> read = engine::DecodeTextureImage(page, 0, true);
+        const std::optional<engine::Image> seen = engine::DecodeImage(page);
+        ASSERT_TRUE(read && seen) << colours;
+        if (colours == 257) {
+            EXPECT_EQ(page[kColourTypeAt], 6);
+            EXPECT_TRUE(read->palette.empty());
+            continue;
+        }
+        EXPECT_EQ(page[kColourTypeAt], 3) << colours;
+        EXPECT_EQ(read->palette.size(), static_cast<std::size_t>(colours));
+        const auto last = static_cast<std::uint8_t>(colours - 1);
+        EXPECT_EQ(seen->At(17, 17), (engine::Color32{last, 0, 90, 255})) << colours;
+    }
 }
 
 /// A speaker names a figure by its graphic; where none of the map stands there, the leader speaks the line.
