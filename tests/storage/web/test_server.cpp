@@ -58,23 +58,29 @@ std::array<int, 4> FindFreePorts() {
 }  // namespace
 
 TestServer::TestServer(std::string_view locations) {
-    const std::array<int, 4> ports = FindFreePorts();
-    http = fmt::format("http://127.0.0.1:{}", ports[0]);
-    other = fmt::format("http://127.0.0.1:{}", ports[1]);
-    https = fmt::format("https://localhost:{}", ports[2]);
-    untrusted = fmt::format("https://localhost:{}", ports[3]);
-
     MakeCertificate("trusted");
     MakeCertificate("stranger");
     setenv("SSL_CERT_FILE", (_folder.Path() / "trusted.pem").c_str(), 1);
-
-    const std::string rules =
-        ReplaceAll(ReplaceAll(ReplaceAll(locations, "@https", https), "@http", http), "@other", other);
-    const std::string configuration = fmt::format(kConfiguration, ports[0], ports[1], ports[2], rules, ports[3]);
-    if (!engine::ReplaceFile(_folder.Path() / "nginx.conf", engine::AsBytes(configuration))) {
-        throw std::runtime_error("cannot configure nginx");
+    // A port is free when it is found, but tests that run beside this one may take it before nginx binds it: the
+    // server then starts again on other ports.
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::array<int, 4> ports = FindFreePorts();
+        http = fmt::format("http://127.0.0.1:{}", ports[0]);
+        other = fmt::format("http://127.0.0.1:{}", ports[1]);
+        https = fmt::format("https://localhost:{}", ports[2]);
+        untrusted = fmt::format("https://localhost:{}", ports[3]);
+        const std::string rules =
+            ReplaceAll(ReplaceAll(ReplaceAll(locations, "@https", https), "@http", http), "@other", other);
+        const std::string configuration = fmt::format(kConfiguration, ports[0], ports[1], ports[2], rules, ports[3]);
+        if (!engine::ReplaceFile(_folder.Path() / "nginx.conf", engine::AsBytes(configuration))) {
+            throw std::runtime_error("cannot configure nginx");
+        }
+        if (Start(ports[3])) {
+            return;
+        }
     }
-    Start(ports[3]);
+    throw std::runtime_error("nginx did not start");
 }
 
 TestServer::~TestServer() {
@@ -93,7 +99,7 @@ void TestServer::MakeCertificate(std::string_view name) const {
     }
 }
 
-void TestServer::Start(int port) {
+bool TestServer::Start(int port) {
     _process = fork();
     if (_process < 0) {
         throw std::runtime_error("cannot start nginx");
@@ -106,12 +112,13 @@ void TestServer::Start(int port) {
     while (waitpid(_process, nullptr, WNOHANG) == 0) {
         try {
             const engine::Connection probe("127.0.0.1", port, std::chrono::seconds(1));
-            return;
+            return true;
         } catch (const engine::NetworkError&) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    throw std::runtime_error("nginx did not start");
+    _process = 0;
+    return false;
 }
 
 }  // namespace ember::test

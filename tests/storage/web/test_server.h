@@ -25,7 +25,8 @@ public:
 
 private:
     void MakeCertificate(std::string_view name) const;
-    void Start(int port);
+    /// False when nginx ends before it answers, as it does when another program took one of its ports first.
+    bool Start(int port);
 
     engine::TemporaryFolder _folder;
     pid_t _process = 0;
